@@ -1,0 +1,76 @@
+// molvex-cli: the program's headless twin for scripts and CI.
+#include "cli/commands.h"
+#include "model/globals.h"
+#include "model/report.h"
+#include <QDir>
+#include <QGuiApplication>
+#include <QTextStream>
+#include <cstdio>
+#include <vector>
+
+namespace {
+std::vector<cli_command> &registry()
+{
+    static std::vector<cli_command> commands;
+    return commands;
+}
+
+void print_help()
+{
+    QTextStream out(stdout);
+    out << "Usage: molvex-cli COMMAND [ARGUMENTS]\n\n"
+           "The headless twin of Molvex, the schematic and board editor.\n"
+           "Exit code 0 on success; on failure a message on stderr and exit code 1.\n\n"
+           "Commands:\n";
+    out << "  --help                 this text\n";
+    out << "  --version              the program version\n";
+    for (const cli_command &c : registry()) {
+        QString left = QStringLiteral("%1 %2").arg(QLatin1String(c.name), QLatin1String(c.usage)).trimmed();
+        out << "  " << left.leftJustified(22) << " " << c.summary << "\n";
+    }
+}
+}
+
+cli_registration::cli_registration(const cli_command &c) { registry().push_back(c); }
+
+int cli_fail(const QString &message)
+{
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    return 1;
+}
+
+void cli_out(const QString &line)
+{
+    std::fprintf(stdout, "%s\n", line.toUtf8().constData());
+}
+
+int main(int argc, char **argv)
+{
+    // Texts and images are drawn without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QStringList args = app.arguments();
+    args.removeFirst();
+    if (args.isEmpty()) {
+        print_help();
+        return 1;
+    }
+    const QString name = args.takeFirst();
+    if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
+        print_help();
+        return 0;
+    }
+    if (name == QLatin1String("--version")) {
+        cli_out(globals().program_version);
+        return 0;
+    }
+    // Same directories as the program: relative to the current directory.
+    set_directories(QDir::currentPath());
+    stderr_reporter rep;
+    reporter_guard guard(&rep);
+    for (const cli_command &c : registry())
+        if (name == QLatin1String(c.name))
+            return c.run(args);
+    return cli_fail(QStringLiteral("Unknown command \"%1\". Try molvex-cli --help.").arg(name));
+}

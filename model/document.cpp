@@ -1,0 +1,193 @@
+#include "model/document.h"
+#include <QCoreApplication>
+#include <QDate>
+#include <QLocale>
+#include <algorithm>
+
+void object_list::add(myObject *o)
+{
+    buckets_[bucket_of(o)].append(o);
+    ++count_;
+}
+
+bool object_list::remove(myObject *o)
+{
+    // The object may have changed layer since it was added: look in its own
+    // bucket first, then everywhere.
+    const int b = bucket_of(o);
+    int i = buckets_[b].lastIndexOf(o);
+    if (i >= 0) {
+        buckets_[b].remove(i);
+        --count_;
+        return true;
+    }
+    for (auto &bucket : buckets_) {
+        i = bucket.lastIndexOf(o);
+        if (i >= 0) {
+            bucket.remove(i);
+            --count_;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool object_list::contains(const myObject *o) const
+{
+    for (const auto &bucket : buckets_)
+        if (bucket.contains(const_cast<myObject *>(o)))
+            return true;
+    return false;
+}
+
+void object_list::clear()
+{
+    for (auto &bucket : buckets_)
+        bucket.clear();
+    count_ = 0;
+}
+
+QList<myObject *> object_list::to_list() const
+{
+    QList<myObject *> out;
+    out.reserve(count_);
+    for (myObject *o : *this)
+        out.append(o);
+    return out;
+}
+
+myDocument::myDocument(bool schematic) : is_schematic(schematic)
+{
+    for (auto &l : layer_state) {
+        l[0] = 1;
+        l[1] = 1;
+        l[2] = 0;
+    }
+    current_layer = schematic ? LAYER_NORMAL : LAYER_COPPER_TOP;
+}
+
+myDocument::~myDocument()
+{
+    selection.clear();
+    selected_components.clear();
+    selected_nodes.clear();
+    scene.clear();
+}
+
+myObject *myDocument::create_object(unsigned char kind)
+{
+    owned_objects_.push_back(std::make_unique<myObject>(kind));
+    return owned_objects_.back().get();
+}
+
+node_data *myDocument::create_node(int x, int y)
+{
+    owned_nodes_.push_back(std::make_unique<node_data>(x, y));
+    return owned_nodes_.back().get();
+}
+
+myComponent *myDocument::create_component()
+{
+    owned_components_.push_back(std::make_unique<myComponent>());
+    return owned_components_.back().get();
+}
+
+void myDocument::create_labelling()
+{
+    static const char *const texts[4] = {
+        QT_TRANSLATE_NOOP("labelling", "Organization"), QT_TRANSLATE_NOOP("labelling", "Title"),
+        QT_TRANSLATE_NOOP("labelling", "Doc. Num."), QT_TRANSLATE_NOOP("labelling", "Rev.")};
+    for (int i = 0; i < 5; ++i) {
+        labelling[i] = create_object(OBJ_TEXT);
+        set_text_defaults(*labelling[i]);
+        if (i < 4)
+            labelling[i]->text = QCoreApplication::translate("labelling", texts[i]);
+    }
+    page_label = create_object(OBJ_TEXT);
+    set_text_defaults(*page_label);
+}
+
+myProject::~myProject()
+{
+    for (auto &e : entries) {
+        delete e.doc;
+        delete e.info;
+    }
+}
+
+project_entry *myProject::add_document(int type, const QString &name)
+{
+    project_entry e{type, nullptr, nullptr};
+    if (type == DOC_SCHEMATIC) {
+        e.doc = new myDocument(true);
+        e.doc->name = name;
+        e.doc->create_labelling();
+        schematics.append(e.doc);
+        views.append(e.doc);
+    } else if (type == DOC_BOARD) {
+        if (board)
+            return nullptr;
+        e.doc = new myDocument(false);
+        e.doc->name = name;
+        board = e.doc;
+        views.append(e.doc);
+    } else if (type == DOC_INFO) {
+        e.info = new info_page{name, QString()};
+        infos.append(e.info);
+    } else {
+        return nullptr;
+    }
+    entries.append(e);
+    return &entries.last();
+}
+
+myDocument *myProject::add_library_document(bool schematic, const QString &name)
+{
+    project_entry *e = add_document(schematic ? DOC_SCHEMATIC : DOC_BOARD, name);
+    if (!e)
+        return nullptr;
+    myComponent *c = e->doc->create_component();
+    c->alias = QStringLiteral("U");
+    c->ident = QStringLiteral("U***");
+    c->value = QStringLiteral("Value");
+    e->doc->edited_component = c;
+    return e->doc;
+}
+
+void myProject::remove_entry(int index)
+{
+    if (index < 0 || index >= entries.size())
+        return;
+    project_entry e = entries.takeAt(index);
+    if (e.doc) {
+        schematics.removeAll(e.doc);
+        views.removeAll(e.doc);
+        if (board == e.doc)
+            board = nullptr;
+        delete e.doc;
+    }
+    if (e.info) {
+        infos.removeAll(e.info);
+        delete e.info;
+    }
+}
+
+void myProject::number_pages(const QString &today)
+{
+    const int n = schematics.size();
+    for (int i = 0; i < n; ++i) {
+        myDocument *d = schematics[i];
+        if (!d->labelling[4] || !d->page_label)
+            continue;
+        if (d->labelling[4]->text.isEmpty())
+            d->labelling[4]->text = today;
+        d->page_label->text = QStringLiteral("Page %1/%2").arg(i + 1).arg(n);
+        d->labelling[4]->refresh(d);
+        d->page_label->refresh(d);
+    }
+}
+
+QString labelling_date()
+{
+    return QLocale::c().toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy"));
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The process-wide values of the program, kept together in one place so that
+// a test can see and reset them: the open file and current document, the
+// current unit, the live design settings and colours, the font table, the
+// start-up directories and the persisted preferences.
+#include "font/vector_font.h"
+#include "model/document.h"
+#include "model/settings.h"
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+enum open_file_kind { FILE_NONE = 0, FILE_PROJECT = 1, FILE_SYMBOL = 2, FILE_FOOTPRINT = 3 };
+
+struct app_state {
+    const QString program_version = QStringLiteral("1.4.3");
+    const int window_state_version = 143;
+
+    // Fixed at start-up from the current directory.
+    QString symbol_library_dir;
+    QString footprint_library_dir;
+    QString vector_font_dir;
+
+    int open_file_type = FILE_NONE;
+    QString file_name;                       // the open file's path, empty for a new file
+    std::unique_ptr<myProject> project;      // the open file's documents
+    myDocument *current_document = nullptr;
+
+    int current_unit = 0;                    // index into the length-unit table
+    design_settings settings;                // table, live values, layer and role colours
+    vector_font font;
+
+    QPoint drag_offset;                      // objects flagged moving are shown displaced by it
+
+    // Preferences read from the settings store.
+    QString directory_prj;
+    QString environment_language = QStringLiteral("English");
+    bool y_axis_is_up = true;
+    QStringList recent_files;                // four entries, most recent first
+};
+
+app_state &globals();
+// Drops the open file and returns every value to its start-up state (tests).
+void reset_globals();
+// Sets the three directories from a base directory (the current directory at start-up).
+void set_directories(const QString &base);

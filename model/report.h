@@ -1,0 +1,73 @@
+#pragma once
+// One small interface for every message box and question. The program shows
+// them as message boxes, molvex-cli prints them on stderr, tests script them.
+#include <QString>
+#include <QStringList>
+#include <QList>
+
+enum class report_kind { information, warning, critical, question };
+
+struct report_message {
+    report_kind kind;
+    QString title;
+    QString text;
+    QStringList buttons;   // empty for plain messages
+    int answer = -1;       // index of the chosen button for questions
+};
+
+class reporter {
+public:
+    virtual ~reporter() = default;
+    // A message with one OK button.
+    virtual void show(report_kind kind, const QString &title, const QString &text) = 0;
+    // A question with the given button texts; returns the index of the button
+    // chosen. default_button is where Enter goes, escape_button where Esc goes.
+    virtual int ask(report_kind kind, const QString &title, const QString &text,
+                    const QStringList &buttons, int default_button, int escape_button) = 0;
+};
+
+// The reporter in use; a plain stderr reporter until the program or a test sets one.
+reporter &current_reporter();
+// Installs r (not owned); nullptr restores the stderr reporter.
+void set_reporter(reporter *r);
+
+// Short forms for the common boxes.
+void report_error(const QString &text, const QString &title = QStringLiteral("Error"));
+void report_warning(const QString &text, const QString &title = QStringLiteral("Warning"));
+void report_info(const QString &text, const QString &title = QStringLiteral("Molvex"));
+void report_critical(const QString &text, const QString &title = QStringLiteral("Molvex"));
+// Yes/No question; true for Yes.
+bool report_yes_no(const QString &text, const QString &title = QStringLiteral("Molvex"), bool default_yes = true);
+int report_ask(const QString &text, const QStringList &buttons, int default_button, int escape_button,
+               const QString &title = QStringLiteral("Molvex"), report_kind kind = report_kind::question);
+
+// Prints messages on stderr and answers every question with its default.
+class stderr_reporter : public reporter {
+public:
+    void show(report_kind kind, const QString &title, const QString &text) override;
+    int ask(report_kind kind, const QString &title, const QString &text,
+            const QStringList &buttons, int default_button, int escape_button) override;
+};
+
+// Records every message and answers questions from a queue of button texts or
+// indexes (tests). An unanswered question fails loudly: it returns the escape
+// button and is recorded with answer -2 so a test can see it.
+class scripted_reporter : public reporter {
+public:
+    QList<report_message> messages;
+    QStringList answers;   // button texts to choose, in order ("Yes", "No", "Cancel", ...)
+    void show(report_kind kind, const QString &title, const QString &text) override;
+    int ask(report_kind kind, const QString &title, const QString &text,
+            const QStringList &buttons, int default_button, int escape_button) override;
+    QString last_text() const { return messages.isEmpty() ? QString() : messages.last().text; }
+    void clear() { messages.clear(); answers.clear(); }
+};
+
+// Installs a reporter for the lifetime of the guard.
+class reporter_guard {
+public:
+    explicit reporter_guard(reporter *r);
+    ~reporter_guard();
+private:
+    reporter *previous_;
+};
