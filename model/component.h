@@ -45,4 +45,13 @@ struct myComponent {
     myObject *find_pin(int n) const;
     myObject *find_pad(int n) const;
     bool fits(const myComponent &footprint) const;
+
+    // True when at least one of its objects is visible in doc.
+    bool visible_in(const myDocument *doc) const;
+    // Selection flag: the component enters (or leaves) doc's selected
+    // components, and every object takes the same flag.
+    void set_selected(bool flag, myDocument *doc);
+    // The pin numbers of the ungated pins (items 0, 2, 4, ... of ungated_pins
+    // that read as integers).
+    QList<int> ungated_pin_numbers() const;
 };

@@ -76,6 +76,16 @@ struct myObject {
     // Recomputes bounding_rect (and the text origins); doc gives the context
     // (schematic or board, the edited component of symbol files).
     void refresh(const myDocument *doc);
+
+    // Selection flag. A free object also enters (or leaves) doc's selection
+    // list; objects of components are selected through their component.
+    void set_selected(bool flag, myDocument *doc);
+    // Layer range lo..hi of the object (pads and vias: layer..layer_to).
+    void layer_span(int &lo, int &hi) const;
+    // True when at least one layer of the object's range is visible in doc.
+    bool visible_in(const myDocument *doc) const;
+    // The bounding rectangle, displaced by the drag offset while moving.
+    QRect displayed_rect() const;
 };
 
 struct node_data {
