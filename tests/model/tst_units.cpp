@@ -99,8 +99,8 @@ void tst_units::point_lists_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QPolygon>("points");
-    QTest::newRow("trailing unpaired number ignored") << "1,2,3" << QPolygon({QPoint(1, 2)});
-    QTest::newRow("two points") << "0,0,-5,7" << QPolygon({QPoint(0, 0), QPoint(-5, 7)});
+    QTest::newRow("trailing unpaired number ignored") << "1,2,3" << QPolygon(QVector<QPoint>{QPoint(1, 2)});
+    QTest::newRow("two points") << "0,0,-5,7" << QPolygon(QVector<QPoint>{QPoint(0, 0), QPoint(-5, 7)});
     QTest::newRow("single number gives none") << "4" << QPolygon();
     QTest::newRow("empty gives none") << "" << QPolygon();
 }
