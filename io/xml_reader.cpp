@@ -1,0 +1,739 @@
+// Reads projects, symbol files and footprint files: a SAX handler that builds
+// documents, components, nodes and objects while the elements arrive.
+#include "io/file_format.h"
+#include "model/document.h"
+#include "model/globals.h"
+#include "model/report.h"
+#include "model/units.h"
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QXmlDefaultHandler>
+#include <QXmlSimpleReader>
+#include <memory>
+
+namespace {
+
+QString tr(const char *text) { return QCoreApplication::translate("file_format", text); }
+
+enum element_code {
+    EL_UNKNOWN, EL_NODE, EL_DOCUMENT, EL_COMPONENT, EL_OBJECT
+};
+
+// Reads the attributes of one element. The first bad value is kept as the
+// error text; later reads still return harmless values.
+class attributes {
+public:
+    attributes(const QXmlAttributes &a, QString &error) : a_(a), error_(error) {}
+
+    QString text(const char *name) const { return a_.value(QLatin1String(name)); }
+    int integer(const char *name) const { return a_.value(QLatin1String(name)).toInt(); }
+    QPoint point(const char *name) const { return text_to_point(a_.value(QLatin1String(name))); }
+    QPolygon points(const char *name) const { return text_to_points(a_.value(QLatin1String(name))); }
+
+    bool boolean(const char *name) const
+    {
+        const QString v = text(name);
+        bool ok = false;
+        const bool b = text_to_bool(v, &ok);
+        if (!ok)
+            fail(v);
+        return b;
+    }
+    unsigned char layer(const char *name) const
+    {
+        const QString v = text(name);
+        const int l = layer_index(v);
+        if (l < 0) {
+            fail(QStringLiteral("layer=") + v);
+            return 0;
+        }
+        return static_cast<unsigned char>(l);
+    }
+    char position(const char *name) const
+    {
+        const QString v = text(name);
+        if (v.size() == 1) {
+            const char c = v.at(0).toLatin1();
+            if (c == 'R' || c == 'B' || c == 'L' || c == 'T')
+                return c;
+        }
+        fail(QStringLiteral("position=") + v);
+        return 'R';
+    }
+    unsigned char shape(int kind, const char *name) const
+    {
+        const QString v = text(name);
+        const int s = shape_from_letter(kind, v);
+        if (s < 0) {
+            fail(QStringLiteral("shape=") + v);
+            return 0;
+        }
+        return static_cast<unsigned char>(s);
+    }
+    // A pen width: a word in a schematic, an integer on a board.
+    double pen(const char *name, bool schematic) const
+    {
+        const QString v = text(name);
+        return schematic ? word_to_pen_width(v) : double(v.toInt());
+    }
+    // A node reference: an index into the nodes this file has given so far
+    // (base = the first of them in the document's list).
+    node_data *node(const char *name, const QList<node_data *> &nodes, int base) const
+    {
+        const QString v = text(name);
+        bool ok = false;
+        const int i = v.toInt(&ok);
+        if (!ok || i < 0 || i >= nodes.size() - base) {
+            fail(v);
+            return nullptr;
+        }
+        return nodes[base + i];
+    }
+    void fail(const QString &value) const
+    {
+        if (error_.isEmpty())
+            error_ = tr("Wrong attribute value (%1).").arg(value);
+    }
+
+private:
+    const QXmlAttributes &a_;
+    QString &error_;
+};
+
+class xml_sax_handler : public QXmlDefaultHandler {
+public:
+    xml_sax_handler(const QString &file_name, read_mode mode, const read_options &options)
+        : file_name_(file_name), import_(mode == read_mode::import), options_(options),
+          settings_(options.settings ? *options.settings : globals().settings)
+    {
+    }
+
+    // Open mode target; import mode target.
+    myProject *project = nullptr;
+    myDocument *target = nullptr;
+
+    int line_count = 0;
+    QString error_text;          // set by the element and attribute checks
+    bool syntax_error = false;   // the parser reported broken XML
+    bool root_seen = false;
+    bool root_closed = false;
+    int file_type = FILE_NONE;
+    myComponent *imported = nullptr;
+    int node_base = 0;           // import mode: the first node this read added
+
+    QString errorString() const override { return error_text; }
+
+    void report_parse_error(const QString &message)
+    {
+        report_warning(tr("File %1\nParse error at line %2 in XML data:\n%3")
+                           .arg(file_name_)
+                           .arg(line_count)
+                           .arg(message),
+                       tr("Error"));
+    }
+
+    bool fatalError(const QXmlParseException &exception) override
+    {
+        if (error_text.isEmpty())
+            syntax_error = true;
+        report_parse_error(exception.message());
+        return false;
+    }
+
+    bool startElement(const QString &, const QString &, const QString &qname, const QXmlAttributes &atts) override
+    {
+        ++depth_;
+        if (!root_seen)
+            return start_root(qname, atts);
+        return start_child(qname, atts);
+    }
+
+    bool endElement(const QString &, const QString &, const QString &) override
+    {
+        const int depth = depth_--;
+        if (depth == 1) {
+            root_closed = true;
+            return true;
+        }
+        if (component_ && depth == component_depth_) {
+            if (options_.component_done)
+                options_.component_done(component_, doc_);
+            component_ = nullptr;
+            component_depth_ = 0;
+        }
+        if (in_document_ && depth == 2 && file_type == FILE_PROJECT && !import_) {
+            in_document_ = false;
+            doc_ = nullptr;
+        }
+        return true;
+    }
+
+private:
+    bool unexpected(const QString &name)
+    {
+        error_text = tr("Unexpected %1").arg(name);
+        return false;
+    }
+    bool check(const QString &attribute_error)
+    {
+        if (attribute_error.isEmpty())
+            return true;
+        error_text = attribute_error;
+        return false;
+    }
+    bool in_project() const
+    {
+        return import_ ? options_.host_file_type == FILE_PROJECT : file_type == FILE_PROJECT;
+    }
+
+    bool start_root(const QString &name, const QXmlAttributes &atts)
+    {
+        int type = FILE_NONE;
+        if (name == QLatin1String("molvexproject"))
+            type = FILE_PROJECT;
+        else if (name == QLatin1String("molvexschsymbol"))
+            type = FILE_SYMBOL;
+        else if (name == QLatin1String("molvexpcbsymbol"))
+            type = FILE_FOOTPRINT;
+        else
+            return unexpected(name);
+        doc_ = import_ ? target : nullptr;
+        component_ = nullptr;
+        atts.value(QLatin1String("version"));   // not used
+        root_seen = true;
+        if (import_)
+            return true;
+        file_type = type;
+        if (type == FILE_PROJECT) {
+            QString error;
+            read_settings(atts, error);
+            return check(error);
+        }
+        if (options_.general_defaults) {
+            settings_.load_general_defaults(*options_.general_defaults);
+        } else {
+            QSettings store(QStringLiteral("Varno"), QStringLiteral("Molvex"));
+            settings_.load_general_defaults(store);
+        }
+        settings_.apply();
+        return true;
+    }
+
+    void read_settings(const QXmlAttributes &atts, QString &error)
+    {
+        attributes a(atts, error);
+        for (setting_entry &e : settings_.table) {
+            const QString v = atts.value(QLatin1String(e.key));
+            if (v.isEmpty()) {
+                e.current = e.factory;
+                continue;
+            }
+            switch (e.type) {
+            case setting_type::layer: e.current = int(a.layer(e.key)); break;
+            case setting_type::boolean: e.current = a.boolean(e.key); break;
+            case setting_type::real: e.current = text_to_real(v); break;
+            case setting_type::colour: {
+                QColor c;
+                c.setNamedColor(v);
+                e.current = c;
+                break;
+            }
+            default: e.current = v.toInt(); break;
+            }
+        }
+        settings_.apply();
+    }
+
+    bool start_child(const QString &name, const QXmlAttributes &atts)
+    {
+        if (name == QLatin1String("node"))
+            return start_node(name, atts);
+        if (name == QLatin1String("document"))
+            return start_document(name, atts);
+        if (name == QLatin1String("symbol") || name == QLatin1String("footprint"))
+            return start_component(name, atts);
+        const int kind = kind_from_name(name);
+        if (kind < 0)
+            return unexpected(name);
+        return start_object(name, kind, atts);
+    }
+
+    bool start_node(const QString &name, const QXmlAttributes &atts)
+    {
+        if (!doc_)
+            return unexpected(name);
+        const QPoint p = text_to_point(atts.value(QLatin1String("point")));
+        doc_->nodes.append(doc_->create_node(p.x(), p.y()));
+        return true;
+    }
+
+    bool start_document(const QString &name, const QXmlAttributes &atts)
+    {
+        if (import_ || file_type != FILE_PROJECT || depth_ != 2)
+            return unexpected(name);
+        QString error;
+        attributes a(atts, error);
+        const QString type = a.text("type");
+        int code = -1;
+        if (type == QLatin1String("sch"))
+            code = DOC_SCHEMATIC;
+        else if (type == QLatin1String("pcb"))
+            code = DOC_BOARD;
+        else if (type == QLatin1String("txt"))
+            code = DOC_INFO;
+        project_entry *e = code < 0 ? nullptr : project->add_document(code, a.text("name"));
+        if (!e) {
+            // An unknown type, or a second board: a project holds one.
+            error_text = tr("Wrong attribute value (%1).").arg(QStringLiteral("type=") + type);
+            return false;
+        }
+        in_document_ = true;
+        doc_ = e->doc;
+        if (code == DOC_SCHEMATIC) {
+            doc_->page_width = a.integer("pagewidth");
+            doc_->page_height = a.integer("pageheight");
+            static const char *const labels[5] = {"organization", "title", "docnum", "rev", "date"};
+            for (int i = 0; i < 5; ++i) {
+                if (!doc_->labelling[i])
+                    continue;
+                doc_->labelling[i]->text = a.text(labels[i]);
+                doc_->labelling[i]->refresh(doc_);
+            }
+        } else if (code == DOC_BOARD) {
+            doc_->origin = a.point("origin");
+        } else {
+            e->info->html = a.text("html");
+        }
+        return true;
+    }
+
+    bool start_component(const QString &name, const QXmlAttributes &atts)
+    {
+        if (component_)
+            return unexpected(name);   // components do not nest
+        QString error;
+        attributes a(atts, error);
+        myComponent *c = nullptr;
+        if (import_) {
+            if (imported || !doc_)
+                return unexpected(name);   // one component per file
+            c = doc_->create_component();
+            doc_->components.append(c);
+            c->part_count = a.integer("partcount");
+            c->part = 1;
+            c->ident = a.text("alias") + QStringLiteral("***");
+            c->value = QFileInfo(file_name_).completeBaseName();
+            imported = c;
+        } else if (file_type == FILE_PROJECT) {
+            if (!doc_)
+                return unexpected(name);
+            c = doc_->create_component();
+            doc_->components.append(c);
+            c->ident = a.text("name");
+            c->value = a.text("value");
+            c->anchor = a.point("anchorpoint");
+            c->part_count = a.integer("partcount");
+            c->part = a.integer("part");
+        } else {
+            if (doc_ || depth_ != 2)
+                return unexpected(name);   // the one document of the file
+            doc_ = project->add_library_document(file_type == FILE_SYMBOL, a.text("name"));
+            if (!doc_)
+                return unexpected(name);
+            c = doc_->edited_component;
+            c->ident = a.text("alias") + QStringLiteral("***");
+            if (file_type == FILE_SYMBOL)
+                c->value = QStringLiteral("Value");
+            c->part_count = a.integer("partcount");
+            c->part = 1;
+        }
+        component_ = c;
+        component_depth_ = depth_;
+        c->idstamp = a.integer("idstamp");
+        c->alias = a.text("alias");
+        if (doc_->is_schematic) {
+            c->pin_number_visible = a.boolean("pinnumbervisible");
+            c->pin_name_visible = a.boolean("pinnamevisible");
+            if (in_project())
+                c->footprint_link = a.text("footprintlink");
+            else
+                c->devices = a.text("devices");
+            c->ungated_pins = a.text("ungatedpins");
+        } else {
+            c->footprint_link = a.text("footprintlink");
+        }
+        return check(error);
+    }
+
+    void plain_text(myObject &o, int height)
+    {
+        o.text_height = static_cast<signed char>(height);
+        o.bold = false;
+        o.italic = false;
+    }
+
+    bool start_object(const QString &name, int kind, const QXmlAttributes &atts)
+    {
+        if (!doc_)
+            return unexpected(name);
+        myDocument &d = *doc_;
+        const bool sch = d.is_schematic;
+        QString error;
+        attributes a(atts, error);
+        myObject *o = d.create_object(static_cast<unsigned char>(kind));
+        const QList<node_data *> &nodes = d.nodes;
+        auto anchor = [&](const char *attr) { o->node1 = a.node(attr, nodes, node_base); };
+        switch (kind) {
+        case OBJ_WIRE:
+            o->layer = a.layer("layer");
+            o->node1 = a.node("node1", nodes, node_base);
+            o->node2 = a.node("node2", nodes, node_base);
+            o->pen_width = sch ? settings_.live.SCH_pen_width_wire : double(a.integer("penwidth"));
+            break;
+        case OBJ_POLYLINE:
+            o->layer = a.layer("layer");
+            o->points = a.points("points");
+            o->pen_width = a.pen("penwidth", sch);
+            break;
+        case OBJ_ELLIPSE:
+        case OBJ_RECTANGLE:
+            o->layer = a.layer("layer");
+            {
+                const QPoint p = a.point("point1");
+                o->x1 = p.x();
+                o->y1 = p.y();
+            }
+            o->pen_width = a.pen("penwidth", sch);
+            o->width = a.integer("width");
+            o->height = a.integer("height");
+            o->fill = a.boolean("fillpolygon");
+            break;
+        case OBJ_POLYGON:
+            o->layer = a.layer("layer");
+            o->points = a.points("points");
+            o->pen_width = a.pen("penwidth", sch);
+            o->fill = a.boolean("fillpolygon");
+            break;
+        case OBJ_TEXT: {
+            o->layer = a.layer("layer");
+            const QPoint p = a.point("point1");
+            o->x1 = p.x();
+            o->y1 = p.y();
+            o->text = a.text("text");
+            o->text_height = static_cast<signed char>(a.integer("height"));
+            o->bold = a.boolean("bold");
+            o->italic = a.boolean("italic");
+            o->text_position = a.position("textposition");
+            if (!sch)
+                o->text_mirror = a.boolean("textmirror");
+            break;
+        }
+        case OBJ_IDENT:
+        case OBJ_VALUE: {
+            o->layer = a.layer("layer");
+            const QPoint p = a.point("point1");
+            o->x1 = p.x();
+            o->y1 = p.y();
+            if (!sch && kind == OBJ_IDENT) {
+                o->text_height = static_cast<signed char>(a.integer("height"));
+                o->bold = a.boolean("bold");
+                o->italic = a.boolean("italic");
+            } else {
+                plain_text(*o, 8);
+            }
+            o->text_position = a.position("textposition");
+            break;
+        }
+        case OBJ_PIN:
+            o->layer = a.layer("layer");
+            anchor("node1");
+            o->text_position = a.position("textposition");
+            o->number = a.integer("number");
+            o->text = a.text("name");
+            o->shape = a.shape(kind, "shape");
+            plain_text(*o, 8);
+            break;
+        case OBJ_PAD:
+            o->layer = a.layer("layerfrom");
+            o->layer_to = a.layer("layerto");
+            anchor("node1");
+            if (o->node1 && in_project())
+                o->node1->net = a.integer("net");
+            o->number = a.integer("number");
+            o->shape = a.shape(kind, "shape");
+            o->width = a.integer("width");
+            o->height = a.integer("height");
+            o->drill = a.integer("drill");
+            break;
+        case OBJ_VIA:
+            o->layer = a.layer("layerfrom");
+            o->layer_to = a.layer("layerto");
+            anchor("node1");
+            o->shape = 0;
+            if (o->node1 && in_project())
+                o->node1->net = a.integer("net");
+            o->width = a.integer("width");
+            o->height = a.integer("width");
+            o->drill = a.integer("drill");
+            break;
+        case OBJ_PORT:
+            o->layer = a.layer("layer");
+            anchor("node1");
+            o->text_position = a.position("textposition");
+            o->text = a.text("name");
+            o->shape = a.shape(kind, "shape");
+            plain_text(*o, 8);
+            break;
+        case OBJ_POWER:
+            o->layer = a.layer("layer");
+            anchor("node1");
+            o->text_position = a.position("textposition");
+            o->text = a.text("name");
+            o->shape = a.shape(kind, "shape");
+            plain_text(*o, 8);
+            o->fill = a.boolean("showname");
+            break;
+        case OBJ_GROUNDPLANE:
+            o->layer = a.layer("layer");
+            o->points = a.points("points");
+            o->text = a.text("net");
+            o->pen_width = a.integer("spacing");
+            o->width = a.integer("grid");
+            o->shape = static_cast<unsigned char>(a.integer("style"));
+            o->fill_lines = a.points("lines");
+            break;
+        case OBJ_PARTPIN: {
+            o->layer = a.layer("layer");
+            o->drill = a.integer("part");
+            const QPoint p = a.point("point1");
+            o->x1 = p.x();
+            o->y1 = p.y();
+            o->text_position = a.position("textposition");
+            o->number = a.integer("number");
+            o->text = a.text("name");
+            o->shape = a.shape(kind, "shape");
+            plain_text(*o, 8);
+            break;
+        }
+        default:
+            return unexpected(name);
+        }
+        if (kind != OBJ_PAD && kind != OBJ_VIA)
+            o->layer_to = o->layer;
+        if (!check(error))
+            return false;   // the object is dropped with the rest of the file
+
+        if (kind == OBJ_WIRE) {
+            o->node1->connections.append(o);
+            o->node2->connections.append(o);
+        } else if (o->node1) {
+            o->node1->owner = o;
+        }
+        if (kind == OBJ_GROUNDPLANE)
+            d.groundplanes_unfilled = o->fill_lines.isEmpty();
+        d.scene.add(o);
+        myComponent *owner = component_ && in_project() ? component_ : nullptr;
+        if (owner) {
+            // Joined after its rectangle is known: the component's rectangle
+            // grows by it instead of being recomputed from all its objects.
+            const QRect before = owner->bounding_rect;
+            QList<myObject *> held;
+            held.swap(owner->objects);
+            o->component = owner;
+            o->refresh(doc_);
+            held.swap(owner->objects);
+            owner->objects.append(o);
+            owner->bounding_rect = before.united(o->bounding_rect);
+        } else {
+            o->refresh(doc_);
+        }
+        return true;
+    }
+
+    QString file_name_;
+    bool import_;
+    const read_options &options_;
+    design_settings &settings_;
+    int depth_ = 0;
+    myDocument *doc_ = nullptr;
+    bool in_document_ = false;
+    myComponent *component_ = nullptr;
+    int component_depth_ = 0;
+};
+
+} // namespace
+
+bool decode_container(const QByteArray &raw, QByteArray &xml, QString *error)
+{
+    xml.clear();
+    if (error)
+        error->clear();
+    // Each character of the UTF-8 text is one byte of the compressed data.
+    QByteArray packed;
+    packed.reserve(raw.size());
+    const QString chars = QString::fromUtf8(raw.constData(), raw.size());
+    for (const QChar c : chars)
+        packed.append(c.toLatin1());
+    if (packed.size() < 6 || uchar(packed[4]) != 0x78 || uchar(packed[5]) != 0x9C)
+        return false;
+    // A zlib stream expands at most about 1032 times: a larger declared size
+    // is a damaged header, and trusting it would reserve memory for nothing.
+    const quint32 declared = (quint32(uchar(packed[0])) << 24) | (quint32(uchar(packed[1])) << 16) |
+                             (quint32(uchar(packed[2])) << 8) | quint32(uchar(packed[3]));
+    const quint64 limit = quint64(packed.size() - 4) * 1032 + 64;
+    if (declared > limit || declared >= 0x7fffffffu - 64) {
+        if (error)
+            *error = tr("the compressed data is damaged");
+        return false;
+    }
+    xml = qUncompress(packed);
+    if (xml.isEmpty() && declared != 0) {
+        if (error)
+            *error = tr("the compressed data is damaged");
+        return false;
+    }
+    return true;
+}
+
+bool read_container(const QString &path, QByteArray &xml, bool report_signature)
+{
+    xml.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        report_warning(tr("Cannot read file %1:\n%2.").arg(path, file.errorString()), tr("Error"));
+        return false;
+    }
+    const QByteArray raw = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        report_warning(tr("Cannot read file %1:\n%2.").arg(path, file.errorString()), tr("Error"));
+        return false;
+    }
+    file.close();
+    QString why;
+    if (decode_container(raw, xml, &why))
+        return true;
+    if (!report_signature)
+        return false;
+    if (!why.isEmpty())
+        report_warning(tr("Cannot read file %1:\n%2.").arg(path, why), tr("Error"));
+    else
+        report_warning(tr("The file %1 is not an Molvex file.").arg(path), tr("Error"));
+    return false;
+}
+
+namespace {
+
+// Feeds the text to the parser line by line, so that messages can name the
+// line, and tells it where the text ends.
+void run_parser(const QByteArray &xml, xml_sax_handler &handler)
+{
+    QXmlSimpleReader reader;
+    reader.setContentHandler(&handler);
+    reader.setErrorHandler(&handler);
+    QXmlInputSource source;
+    source.setData(QString());
+    handler.line_count = 0;
+    if (!reader.parse(&source, true))
+        return;
+    const QString text = QString::fromUtf8(xml.constData(), xml.size());
+    int from = 0;
+    const int n = text.size();
+    while (from < n) {
+        int to = text.indexOf(QLatin1Char('\n'), from);
+        if (to < 0)
+            to = n;
+        else
+            ++to;   // the line break stays part of the line
+        ++handler.line_count;
+        source.setData(text.mid(from, to - from));
+        from = to;
+        if (!reader.parseContinue())
+            return;
+    }
+    // No more data: the parser reports a document that has not ended.
+    source.setData(QString());
+    if (!reader.parseContinue())
+        return;
+    if (!handler.root_closed && handler.error_text.isEmpty()) {
+        // Nothing at all, or text without a root element.
+        handler.syntax_error = true;
+        handler.report_parse_error(tr("unexpected end of file"));
+    }
+}
+
+} // namespace
+
+bool read_xml(const QByteArray &xml, const QString &file_name, read_mode mode, myProject *project,
+              myDocument *target, int &file_type, const read_options &options, myComponent **imported)
+{
+    if (imported)
+        *imported = nullptr;
+    const bool import = mode == read_mode::import;
+    if ((import && !target) || (!import && !project))
+        return false;
+    design_settings &settings = options.settings ? *options.settings : globals().settings;
+    std::unique_ptr<design_settings> saved;
+    if (!import)
+        saved = std::make_unique<design_settings>(settings);
+
+    // What an import adds, to take it out again if the file is bad.
+    const int nodes_before = import ? target->nodes.size() : 0;
+    const int components_before = import ? target->components.size() : 0;
+    const QList<myObject *> scene_before = import ? target->scene.to_list() : QList<myObject *>();
+    const bool unfilled_before = import ? target->groundplanes_unfilled : false;
+
+    xml_sax_handler handler(file_name, mode, options);
+    handler.project = project;
+    handler.target = target;
+    handler.node_base = nodes_before;
+    run_parser(xml, handler);
+
+    const bool failed = !handler.error_text.isEmpty() || handler.syntax_error || !handler.root_closed;
+    if (!failed) {
+        if (!import)
+            file_type = handler.file_type;
+        if (imported)
+            *imported = handler.imported;
+        return true;
+    }
+    if (!import) {
+        while (!project->entries.isEmpty())
+            project->remove_entry(project->entries.size() - 1);
+        settings = *saved;
+        file_type = FILE_NONE;
+    } else if (!options.preview) {
+        while (target->nodes.size() > nodes_before)
+            target->nodes.removeLast();
+        while (target->components.size() > components_before)
+            target->components.removeLast();
+        target->scene.clear();
+        for (myObject *o : scene_before)
+            target->scene.add(o);
+        target->groundplanes_unfilled = unfilled_before;
+    } else if (imported) {
+        *imported = handler.imported;
+    }
+    return false;
+}
+
+bool read_file(const QString &path, myProject &project, int &file_type, const read_options &options)
+{
+    file_type = FILE_NONE;
+    QByteArray xml;
+    if (!read_container(path, xml))
+        return false;
+    return read_xml(xml, path, read_mode::open, &project, nullptr, file_type, options);
+}
+
+bool import_file(const QString &path, myDocument &target, myComponent **imported, const read_options &options)
+{
+    if (imported)
+        *imported = nullptr;
+    QByteArray xml;
+    if (!read_container(path, xml))
+        return false;
+    int type = FILE_NONE;
+    return read_xml(xml, path, read_mode::import, nullptr, &target, type, options, imported);
+}
