@@ -1,8 +1,7 @@
 // Entry point of the interactive program.
-#include <QApplication>
+#include "app/startup.h"
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    return 0;
+    return run_program(argc, argv);
 }

@@ -1,0 +1,152 @@
+// Slots of the main window whose commands are not built yet. Each one is
+// connected to its action already and does nothing until its command lands;
+// move a slot out of this file when you give it a body.
+#include "app/win_main.h"
+
+// ---- Open file: new, open, save, close, recent files, printing ----
+void win_main::file_new_prj() {}
+void win_main::file_new_ssf() {}
+void win_main::file_new_pff() {}
+void win_main::file_open_prj() {}
+void win_main::file_open_ssf() {}
+void win_main::file_open_pff() {}
+void win_main::file_open_examples() {}
+void win_main::file_close() {}
+void win_main::file_save() {}
+void win_main::file_save_as() {}
+void win_main::file_print() {}
+void win_main::file_print_to_pdf() {}
+void win_main::file_recent_1() {}
+void win_main::file_recent_2() {}
+void win_main::file_recent_3() {}
+void win_main::file_recent_4() {}
+// Answer Yes to the save question: nothing can be saved yet, so the file
+// stays open (false).
+bool win_main::save_before_drop() { return false; }
+
+// ---- Documents: tabs, documents manager ----
+void win_main::change_document(int) {}
+void win_main::project_documents_manager() {}
+
+// ---- Undo history ----
+void win_main::edit_undo() {}
+void win_main::edit_redo() {}
+void win_main::edit_undo_redo_history() {}
+void win_main::edit_can_undo_changed(bool) {}
+void win_main::edit_can_redo_changed(bool) {}
+
+// ---- Edit commands and selection ----
+void win_main::edit_cut() {}
+void win_main::edit_copy() {}
+void win_main::edit_paste() {}
+void win_main::edit_delete() {}
+void win_main::edit_duplicate() {}
+void win_main::edit_select_t() {}
+void win_main::edit_select_c() {}
+void win_main::edit_select_n() {}
+void win_main::edit_select_all() {}
+void win_main::edit_properties() {}
+void win_main::edit_change_side() {}
+void win_main::edit_position() {}
+void win_main::edit_node_delete() {}
+void win_main::edit_node_insert() {}
+void win_main::edit_component_rotate_r() {}
+void win_main::edit_component_rotate_l() {}
+void win_main::edit_component_pad() {}
+void win_main::actions_rotate_r() {}
+void win_main::actions_rotate_l() {}
+void win_main::actions_mirror_h() {}
+void win_main::actions_mirror_v() {}
+void win_main::actions_wire_width() {}
+void win_main::change_selection() {}
+// Nothing can be selected before documents can be shown.
+void win_main::deselect_everything() {}
+
+// ---- Tools of the view, navigation ----
+void win_main::actions_mode_drag() {}
+void win_main::actions_mode_move() {}
+void win_main::actions_edit_node_all_layers() {}
+void win_main::actions_edit_node_active_layer() {}
+void win_main::actions_escape() {}
+void win_main::actions_polyline() {}
+void win_main::actions_ground_plane() {}
+void win_main::actions_polygon() {}
+void win_main::actions_circle() {}
+void win_main::actions_rectangle() {}
+void win_main::actions_hand() {}
+void win_main::actions_add() {}
+void win_main::actions_connection() {}
+void win_main::actions_select() {}
+void win_main::actions_edit_node() {}
+void win_main::actions_text() {}
+void win_main::actions_pin() {}
+void win_main::actions_padvia() {}
+void win_main::actions_port() {}
+void win_main::actions_set_origin() {}
+void win_main::actions_ruler() {}
+void win_main::actions_add_power() {}
+void win_main::actions_edit_component() {}
+void win_main::actions_zoom() {}
+void win_main::actions_zoom_to_all() {}
+void win_main::mainwindow_select_tab() {}
+void win_main::mainwindow_select_spacebar() {}
+void win_main::mainwindow_panUp() {}
+void win_main::mainwindow_panDown() {}
+void win_main::mainwindow_panLeft() {}
+void win_main::mainwindow_panRight() {}
+void win_main::mainwindow_zoom_in() {}
+void win_main::mainwindow_zoom_out() {}
+void win_main::menu_edit_node_open() {}
+void win_main::menu_edit_component_open() {}
+// No tool runs an operation before documents can be shown.
+void win_main::end_tool_operation() {}
+
+// ---- Routing and drawing ----
+void win_main::connection_finish_here() {}
+void win_main::connection_finish_on_via() {}
+void win_main::connection_exit() {}
+void win_main::connection_add_segment() {}
+void win_main::connection_check_junction(node_data *) {}
+void win_main::line_exit() {}
+
+// ---- Document settings dialogs ----
+void win_main::documents_layers() {}
+void win_main::documents_grid() {}
+void win_main::documents_artistic_grid() {}
+void win_main::documents_style() {}
+void win_main::documents_page() {}
+void win_main::documents_colours() {}
+void win_main::documents_workspace() {}
+void win_main::editor_find() {}
+void win_main::editor_style() {}
+
+// ---- Electrical rules ----
+void win_main::documents_realtime_drc() {}
+void win_main::documents_insulation_check() {}
+void win_main::documents_clean_up() {}
+void win_main::documents_update_netlist() {}
+void win_main::documents_report() {}
+
+// ---- Components and libraries ----
+void win_main::documents_component_properties() {}
+void win_main::edit_find() {}
+void win_main::part_update_all(myComponent *) {}
+void win_main::part_available() {}
+void win_main::tools_library_info() {}
+
+// ---- Outputs ----
+void win_main::output_bom() {}
+void win_main::output_gerber() {}
+void win_main::output_drill() {}
+void win_main::output_board_and_drills() {}
+
+// ---- Tools menu ----
+void win_main::tools_options() {}
+void win_main::tools_general_default_settings() {}
+void win_main::tools_xml_editor() {}
+void win_main::tools_char_editor() {}
+void win_main::tools_length_unit_converter() {}
+
+// ---- Help ----
+// The manual is not shipped: the action stays disabled.
+void win_main::help_user_manual() {}
