@@ -75,57 +75,23 @@ struct bounds {
 };
 
 // ---------------------------------------------------------------------------
-// Text measurements: the only calls into the vector font. The font lays out
-// 'L' and 'B' texts by the current document's kind, so the document being
-// refreshed is made current for the duration of the call.
-class font_context {
-public:
-    explicit font_context(const myDocument *doc) : saved_(globals().current_document)
-    {
-        if (doc)
-            globals().current_document = const_cast<myDocument *>(doc);
-    }
-    ~font_context() { globals().current_document = saved_; }
-    font_context(const font_context &) = delete;
-    font_context &operator=(const font_context &) = delete;
-
-private:
-    myDocument *saved_;
-};
-
-enum class font_query { extent, width, port };
-
-struct font_answer {
-    QRect extent;
-    int width = 0;
-    QPolygon outline;
-};
-
-font_answer ask_font(font_query q, const myObject &o, const QString &s, int x, int y, const myDocument *doc)
-{
-    font_context ctx(doc);
-    font_answer a;
-    switch (q) {
-    case font_query::extent: a.extent = text_extent(o, s); break;
-    case font_query::width: a.width = text_width(o, s); break;
-    case font_query::port: a.outline = port_outline(o, x, y); break;
-    }
-    return a;
-}
+// Text measurements: the only calls into the vector font. 'L' and 'B' texts
+// lay out by the kind of the document being refreshed (a schematic when there
+// is none).
 
 QRect measure_extent(const myObject &o, const QString &s, const myDocument *doc)
 {
-    return ask_font(font_query::extent, o, s, 0, 0, doc).extent;
+    return text_extent(o, s, doc ? doc->is_schematic : true);
 }
 
-qint64 measure_width(const myObject &o, const QString &s, const myDocument *doc)
+qint64 measure_width(const myObject &o, const QString &s, const myDocument *)
 {
-    return ask_font(font_query::width, o, s, 0, 0, doc).width;
+    return text_width(o, s);
 }
 
-QPolygon measure_port(const myObject &o, int x, int y, const myDocument *doc)
+QPolygon measure_port(const myObject &o, int x, int y, const myDocument *)
 {
-    return ask_font(font_query::port, o, QString(), x, y, doc).outline;
+    return port_outline(o, x, y);
 }
 // ---------------------------------------------------------------------------
 
@@ -634,8 +600,10 @@ void myObject::refresh(const myDocument *doc)
         qint64 x, y;
         anchor_of(*this, x, y);
         add_node_box(r, x, y);
-        for (const QPoint &p : measure_port(*this, clamp_int(x), clamp_int(y), doc))
-            r.add(p.x(), p.y());
+        // The outline is measured at the origin and moved here, so that
+        // anchors near the int limits cannot overflow.
+        for (const QPoint &p : measure_port(*this, 0, 0, doc))
+            r.add(x + p.x(), y + p.y());
         const qint64 len = measure_width(*this, text, doc);
         switch (text_position) {
         case 'R': text_origin = make_point(x + 7500, y + 2500); break;
