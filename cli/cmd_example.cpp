@@ -1,0 +1,332 @@
+// molvex-cli make-example OUT.mvx: builds the example project shipped in
+// data/Projects from code and writes it with the program's own writer, so the
+// example can always be regenerated in the current file format.
+#include "cli/commands.h"
+#include "io/file_format.h"
+#include "model/globals.h"
+#include <QFileInfo>
+
+namespace {
+
+constexpr int mm = 3937;
+
+// Small helpers that build one document the way the drawing tools would.
+struct builder {
+    myDocument *d;
+
+    node_data *node(int x, int y)
+    {
+        node_data *n = d->create_node(x, y);
+        d->nodes.append(n);
+        return n;
+    }
+
+    myObject *object(myComponent *c, unsigned char kind, int layer)
+    {
+        myObject *o = d->create_object(kind);
+        o->layer = o->layer_to = static_cast<unsigned char>(layer);
+        if (c)
+            c->add_object(o);
+        d->scene.add(o);
+        return o;
+    }
+
+    myComponent *component(const QString &alias, const QString &ident, const QString &value, int idstamp,
+                           int ax, int ay)
+    {
+        myComponent *c = d->create_component();
+        c->alias = alias;
+        c->ident = ident;
+        c->value = value;
+        c->idstamp = idstamp;
+        c->anchor = QPoint(ax, ay);
+        c->part_count = 1;
+        c->part = 1;
+        d->components.append(c);
+        return c;
+    }
+
+    myObject *text(myComponent *c, unsigned char kind, int layer, int x, int y, int height, const QString &s = QString())
+    {
+        myObject *o = object(c, kind, layer);
+        o->x1 = x;
+        o->y1 = y;
+        o->text_height = static_cast<signed char>(height);
+        o->text_position = 'R';
+        o->text = s;
+        o->text_mirror = layer > LAYER_COPPER_TOP && !d->is_schematic;
+        return o;
+    }
+
+    myObject *rect(myComponent *c, int layer, int x, int y, int w, int h, double pen)
+    {
+        myObject *o = object(c, OBJ_RECTANGLE, layer);
+        o->x1 = x;
+        o->y1 = y;
+        o->width = w;
+        o->height = h;
+        o->pen_width = pen;
+        return o;
+    }
+
+    myObject *ellipse(myComponent *c, int layer, int x, int y, int w, int h, double pen)
+    {
+        myObject *o = rect(c, layer, x, y, w, h, pen);
+        o->kind = OBJ_ELLIPSE;
+        return o;
+    }
+
+    myObject *poly(myComponent *c, unsigned char kind, int layer, const QVector<QPoint> &pts, double pen, bool fill = false)
+    {
+        myObject *o = object(c, kind, layer);
+        o->points = QPolygon(pts);
+        o->pen_width = pen;
+        o->fill = fill;
+        return o;
+    }
+
+    myObject *pin(myComponent *c, int x, int y, int number, const QString &name, char position)
+    {
+        myObject *o = object(c, OBJ_PIN, LAYER_NORMAL);
+        node_data *n = node(x, y);
+        n->owner = o;
+        o->node1 = n;
+        o->x1 = x;
+        o->y1 = y;
+        o->number = number;
+        o->text = name;
+        o->text_position = position;
+        o->shape = PIN_LINE;
+        return o;
+    }
+
+    myObject *pad(myComponent *c, int x, int y, int number, int net, int size, int drill, unsigned char shape)
+    {
+        myObject *o = object(c, OBJ_PAD, LAYER_COPPER_TOP);
+        o->layer_to = LAYER_COPPER_BOTTOM;
+        node_data *n = node(x, y);
+        n->owner = o;
+        n->net = net;
+        o->node1 = n;
+        o->x1 = x;
+        o->y1 = y;
+        o->number = number;
+        o->shape = shape;
+        o->width = o->height = size;
+        o->drill = drill;
+        return o;
+    }
+
+    myObject *power(int x, int y, const QString &name, unsigned char shape, char position, bool show_name)
+    {
+        myObject *o = object(nullptr, OBJ_POWER, LAYER_NORMAL);
+        node_data *n = node(x, y);
+        n->owner = o;
+        o->node1 = n;
+        o->x1 = x;
+        o->y1 = y;
+        o->text = name;
+        o->shape = shape;
+        o->text_position = position;
+        o->text_height = 10;
+        o->fill = show_name;
+        return o;
+    }
+
+    myObject *wire(node_data *a, node_data *b, int layer, double pen)
+    {
+        myObject *o = object(nullptr, OBJ_WIRE, layer);
+        o->node1 = a;
+        o->node2 = b;
+        o->pen_width = pen;
+        a->connections.append(o);
+        b->connections.append(o);
+        return o;
+    }
+
+    // A chain of wires through free corner nodes.
+    void route(node_data *from, const QVector<QPoint> &corners, node_data *to, int layer, double pen)
+    {
+        node_data *prev = from;
+        for (const QPoint &p : corners) {
+            node_data *n = node(p.x(), p.y());
+            wire(prev, n, layer, pen);
+            prev = n;
+        }
+        wire(prev, to, layer, pen);
+    }
+
+    void refresh()
+    {
+        for (myObject *o : d->scene)
+            o->refresh(d);
+        for (myComponent *c : d->components)
+            c->refresh_bounds();
+    }
+};
+
+// Ident and value of a schematic symbol above its body.
+void sch_labels(builder &b, myComponent *c, int x, int y)
+{
+    b.text(c, OBJ_IDENT, LAYER_NORMAL, x, y, 10);
+    b.text(c, OBJ_VALUE, LAYER_NORMAL, x, y + 9000, 10);
+}
+
+void build_schematic(myDocument *d)
+{
+    builder b{d};
+    d->labelling[0]->text = QStringLiteral("Molvex examples");
+    d->labelling[1]->text = QStringLiteral("USB power indicator");
+    d->labelling[2]->text = QStringLiteral("EX-001");
+    d->labelling[3]->text = QStringLiteral("A");
+
+    // J1: two-pin power connector.
+    myComponent *j1 = b.component("J", "J1", "USB 5V", 1, 200000, 300000);
+    b.rect(j1, LAYER_NORMAL, 200000, 300000, 20000, 40000, 1000);
+    myObject *j1_1 = b.pin(j1, 240000, 310000, 1, "VBUS", 'L');
+    myObject *j1_2 = b.pin(j1, 240000, 330000, 2, "GND", 'L');
+    j1->pin_name_visible = false;
+    sch_labels(b, j1, 200000, 275000);
+
+    // R1: series resistor.
+    myComponent *r1 = b.component("R", "R1", "330", 2, 300000, 310000);
+    b.rect(r1, LAYER_NORMAL, 320000, 306000, 20000, 8000, 1000);
+    myObject *r1_1 = b.pin(r1, 300000, 310000, 1, "1", 'R');
+    myObject *r1_2 = b.pin(r1, 360000, 310000, 2, "2", 'L');
+    r1->pin_name_visible = r1->pin_number_visible = false;
+    sch_labels(b, r1, 320000, 285000);
+
+    // D1: the indicator LED, anode left.
+    myComponent *d1 = b.component("D", "D1", "LED green", 3, 400000, 310000);
+    b.poly(d1, OBJ_POLYGON, LAYER_NORMAL, {{420000, 302000}, {420000, 318000}, {436000, 310000}}, 1000);
+    b.poly(d1, OBJ_POLYLINE, LAYER_NORMAL, {{436000, 302000}, {436000, 318000}}, 1000);
+    b.poly(d1, OBJ_POLYLINE, LAYER_NORMAL, {{426000, 298000}, {432000, 290000}, {428000, 291000}}, 1000);
+    b.poly(d1, OBJ_POLYLINE, LAYER_NORMAL, {{432000, 300000}, {438000, 292000}, {434000, 293000}}, 1000);
+    myObject *d1_a = b.pin(d1, 400000, 310000, 1, "A", 'R');
+    myObject *d1_k = b.pin(d1, 460000, 310000, 2, "K", 'L');
+    d1->pin_name_visible = d1->pin_number_visible = false;
+    sch_labels(b, d1, 420000, 270000);
+
+    // C1: decoupling capacitor across the supply, vertical.
+    myComponent *c1 = b.component("C", "C1", "100n", 4, 280000, 340000);
+    b.poly(c1, OBJ_POLYLINE, LAYER_NORMAL, {{270000, 360000}, {290000, 360000}}, 1600);
+    b.poly(c1, OBJ_POLYLINE, LAYER_NORMAL, {{270000, 366000}, {290000, 366000}}, 1600);
+    myObject *c1_1 = b.pin(c1, 280000, 340000, 1, "1", 'B');
+    myObject *c1_2 = b.pin(c1, 280000, 386000, 2, "2", 'T');
+    c1->pin_name_visible = c1->pin_number_visible = false;
+    sch_labels(b, c1, 294000, 356000);
+
+    // Supply symbols.
+    myObject *vcc = b.power(280000, 290000, "+5V", POWER_BAR, 'R', true);
+    myObject *gnd1 = b.power(280000, 410000, "GND", POWER_GROUND, 'L', false);
+    myObject *gnd2 = b.power(480000, 410000, "GND", POWER_GROUND, 'L', false);
+
+    // Wires: the supply rail with its junction, the LED chain, the returns.
+    node_data *rail = b.node(280000, 310000);
+    b.wire(j1_1->node1, rail, LAYER_WIRE, 0);
+    b.wire(rail, r1_1->node1, LAYER_WIRE, 0);
+    b.wire(rail, c1_1->node1, LAYER_WIRE, 0);
+    b.wire(vcc->node1, rail, LAYER_WIRE, 0);
+    b.wire(r1_2->node1, d1_a->node1, LAYER_WIRE, 0);
+    b.route(d1_k->node1, {{480000, 310000}}, gnd2->node1, LAYER_WIRE, 0);
+    b.wire(c1_2->node1, gnd1->node1, LAYER_WIRE, 0);
+    b.route(j1_2->node1, {{250000, 330000}, {250000, 400000}, {280000, 400000}}, gnd1->node1, LAYER_WIRE, 0);
+
+    myObject *note = b.text(nullptr, OBJ_TEXT, LAYER_NORMAL, 200000, 470000, 10,
+                            QStringLiteral("Lights D1 while 5 V is present on J1."));
+    Q_UNUSED(note);
+    b.refresh();
+}
+
+// Board footprints: silk outline, ident on the silk, value on the help layer.
+void pcb_labels(builder &b, myComponent *c, int x, int y)
+{
+    b.text(c, OBJ_IDENT, LAYER_SILK_TOP, x, y, 8);
+    b.text(c, OBJ_VALUE, LAYER_HELP, x, y + 7000, 8);
+}
+
+void build_board(myDocument *d)
+{
+    builder b{d};
+    enum { NET_5V = 1, NET_LED = 2, NET_GND = 3 };
+    const int pad = 7087, drill = 3937;   // 1.8 mm pads, 1 mm holes
+    const int w = 40 * mm, h = 25 * mm;
+
+    // Board outline and mounting holes.
+    b.rect(nullptr, LAYER_BOARD, 0, 0, w, h, 500);
+    b.ellipse(nullptr, LAYER_BOARD, 2 * mm, 2 * mm, 3 * mm, 3 * mm, 500);
+    b.ellipse(nullptr, LAYER_BOARD, w - 5 * mm, 2 * mm, 3 * mm, 3 * mm, 500);
+
+    myComponent *j1 = b.component("J", "J1", "USB 5V", 1, 20000, 40000);
+    myObject *j1_1 = b.pad(j1, 20000, 40000, 1, NET_5V, pad, drill, PAD_RECTANGLE);
+    myObject *j1_2 = b.pad(j1, 20000, 50000, 2, NET_GND, pad, drill, PAD_ROUND);
+    b.rect(j1, LAYER_SILK_TOP, 14000, 34000, 12000, 22000, 500);
+    pcb_labels(b, j1, 12000, 24000);
+
+    myComponent *r1 = b.component("R", "R1", "330", 2, 60000, 30000);
+    myObject *r1_1 = b.pad(r1, 60000, 30000, 1, NET_5V, pad, drill, PAD_ROUND);
+    myObject *r1_2 = b.pad(r1, 100000, 30000, 2, NET_LED, pad, drill, PAD_ROUND);
+    b.rect(r1, LAYER_SILK_TOP, 68000, 26000, 24000, 8000, 500);
+    pcb_labels(b, r1, 68000, 16000);
+
+    myComponent *d1 = b.component("D", "D1", "LED green", 3, 100000, 65000);
+    myObject *d1_a = b.pad(d1, 100000, 65000, 1, NET_LED, pad, drill, PAD_ROUND);
+    myObject *d1_k = b.pad(d1, 110000, 65000, 2, NET_GND, pad, drill, PAD_RECTANGLE);
+    b.ellipse(d1, LAYER_SILK_TOP, 95000 - 4843, 65000 - 9843, 5 * mm, 5 * mm, 500);
+    pcb_labels(b, d1, 118000, 60000);
+
+    myComponent *c1 = b.component("C", "C1", "100n", 4, 45000, 60000);
+    myObject *c1_1 = b.pad(c1, 45000, 60000, 1, NET_5V, pad, drill, PAD_ROUND);
+    myObject *c1_2 = b.pad(c1, 55000, 60000, 2, NET_GND, pad, drill, PAD_ROUND);
+    b.rect(c1, LAYER_SILK_TOP, 40000, 55000, 20000, 10000, 500);
+    pcb_labels(b, c1, 40000, 70000);
+
+    // Tracks: supply and LED on the top copper, returns on the bottom.
+    const double power = 2500, signal = 1500;
+    b.route(j1_1->node1, {{40000, 40000}}, r1_1->node1, LAYER_COPPER_TOP, power);
+    b.route(j1_1->node1, {{40000, 45000}}, c1_1->node1, LAYER_COPPER_TOP, power);
+    b.route(r1_2->node1, {{100000, 45000}}, d1_a->node1, LAYER_COPPER_TOP, signal);
+    b.route(j1_2->node1, {{30000, 80000}, {110000, 80000}}, d1_k->node1, LAYER_COPPER_BOTTOM, power);
+    b.route(c1_2->node1, {{55000, 75000}}, b.node(55000, 80000), LAYER_COPPER_BOTTOM, power);
+
+    // A ground plane over the bottom copper, shown as an outline until the
+    // netlist update fills it.
+    myObject *plane = b.poly(nullptr, OBJ_GROUNDPLANE, LAYER_COPPER_BOTTOM,
+                             {{mm, mm}, {w - mm, mm}, {w - mm, h - mm}, {mm, h - mm}}, 1000);
+    plane->text = QStringLiteral("GND");
+    plane->width = 2500;
+    plane->shape = 0;
+
+    b.text(nullptr, OBJ_TEXT, LAYER_SILK_TOP, 62000, 88000, 8, QStringLiteral("POWER LED"));
+    b.text(nullptr, OBJ_TEXT, LAYER_SILK_BOTTOM, 150000, 94000, 8, QStringLiteral("EX-001 rev A"));
+    d->groundplanes_unfilled = true;
+    b.refresh();
+}
+
+const char info_html[] =
+    "<h2>USB power indicator</h2>"
+    "<p>A small example of a Molvex project: one schematic sheet, its board and this page.</p>"
+    "<p><b>Circuit.</b> J1 brings 5 V from a USB supply. R1 (330 &Omega;) limits the current "
+    "through the green LED D1 to about 9 mA, so D1 lights while the supply is present. "
+    "C1 (100 nF) decouples the supply at the connector.</p>"
+    "<p><b>Board.</b> 40 &times; 25 mm, two layers, through-hole parts. The supply and the LED "
+    "are routed on the top copper, the return on the bottom copper, where a GND ground plane "
+    "covers the board. The plane shows as an outline until Update Netlist fills it.</p>"
+    "<p><b>Try it.</b> Open the board and move a part: the tracks follow. Use Output &rsaquo; "
+    "Gerber to write the manufacturing files.</p>";
+
+int run(const QStringList &args)
+{
+    if (args.size() != 1)
+        return cli_fail(QStringLiteral("Usage: molvex-cli make-example OUT.mvx"));
+    myProject p;
+    build_schematic(p.add_document(DOC_SCHEMATIC, QStringLiteral("Schematic 1"))->doc);
+    build_board(p.add_document(DOC_BOARD, QStringLiteral("Board 1"))->doc);
+    p.add_document(DOC_INFO, QStringLiteral("Info 1"))->info->html = QString::fromUtf8(info_html);
+    p.number_pages(labelling_date());
+    return write_file(args[0], p, FILE_PROJECT) ? 0 : 1;
+}
+
+const cli_registration reg({"make-example", "OUT.mvx",
+                            "write the example project (USB power indicator)", run});
+}
