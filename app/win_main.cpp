@@ -248,6 +248,15 @@ void win_main::read_geometry()
         resize(size);
         move(pos);
     } else {
+        // Maximized; the normal geometry behind it is three quarters of the
+        // screen, which is also what shows where nothing maximizes windows.
+        if (QScreen *screen = QGuiApplication::primaryScreen()) {
+            const QRect avail = screen->availableGeometry();
+            QRect normal(0, 0, avail.width() * 3 / 4, avail.height() * 3 / 4);
+            normal.moveCenter(avail.center());
+            resize(normal.size());
+            move(normal.topLeft());
+        }
         setWindowState(windowState() | Qt::WindowMaximized);
     }
 }
