@@ -411,16 +411,26 @@ void draw_grid(QPainter &p)
 
 // ---------------------------------------------------------------- checks and modes
 
+// A green tick in the lower right corner: "checked".
+void tick_badge(QPainter &p)
+{
+    QPainterPath tick = poly_path({QPointF(8.6, 11.6), QPointF(10.4, 9.8), QPointF(11.8, 11.2), QPointF(14.6, 8.2),
+                                   QPointF(16, 9.8), QPointF(11.8, 14.6)});
+    shape(p, tick, green);
+}
+
 void draw_drc(QPainter &p)
 {
-    conductor(p, poly_path({QPointF(1.5, 3), QPointF(14.5, 3)}, false), copper, 2.2);
-    conductor(p, poly_path({QPointF(1.5, 13), QPointF(14.5, 13)}, false), copper, 2.2);
-    p.setPen(QPen(red.dark, 1.3, Qt::SolidLine, Qt::FlatCap));
-    p.drawLine(QPointF(8, 6.8), QPointF(8, 9.2));
+    // two tracks of different nets, the clearance between them measured
+    conductor(p, poly_path({QPointF(1.5, 2.5), QPointF(14.5, 2.5)}, false), copper, 2.0);
+    conductor(p, poly_path({QPointF(1.5, 12), QPointF(7, 12)}, false), copper, 2.0);
+    p.setPen(QPen(red.dark, 1.2, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(4.5, 6), QPointF(4.5, 8.5));
     p.setPen(Qt::NoPen);
     p.setBrush(red.dark);
-    p.drawPolygon(QPolygonF({QPointF(8, 4.8), QPointF(5.5, 7.4), QPointF(10.5, 7.4)}));
-    p.drawPolygon(QPolygonF({QPointF(8, 11.2), QPointF(5.5, 8.6), QPointF(10.5, 8.6)}));
+    p.drawPolygon(QPolygonF({QPointF(4.5, 4.3), QPointF(2.3, 6.6), QPointF(6.7, 6.6)}));
+    p.drawPolygon(QPolygonF({QPointF(4.5, 10.2), QPointF(2.3, 7.9), QPointF(6.7, 7.9)}));
+    tick_badge(p);
 }
 
 void draw_chart_line2(QPainter &p)
