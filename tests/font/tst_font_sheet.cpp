@@ -1,0 +1,103 @@
+// molvex-cli font-sheet: draws the font of the current directory into a PNG.
+#include "support/test_support.h"
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString cli_path()
+{
+    return QDir(qEnvironmentVariable("MOLVEX_BIN_DIR")).filePath(QStringLiteral("molvex-cli"));
+}
+
+struct run_result {
+    int code = -1;
+    QString out, err;
+};
+
+run_result run_cli(const QString &cwd, const QStringList &args)
+{
+    QProcess p;
+    p.setWorkingDirectory(cwd);
+    p.start(cli_path(), QStringList{QStringLiteral("font-sheet")} + args);
+    run_result r;
+    if (!p.waitForFinished(120000))
+        return r;
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+// Share of dark pixels in a rectangle of the image.
+double ink_share(const QImage &img, const QRect &r)
+{
+    int dark = 0, all = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x, ++all)
+            if (qGray(img.pixel(x, y)) < 100)
+                ++dark;
+    return all ? double(dark) / all : 0;
+}
+
+} // namespace
+
+class tst_font_sheet : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        if (!QFile::exists(cli_path()))
+            QFAIL(qPrintable(QStringLiteral("molvex-cli not built at %1").arg(cli_path())));
+    }
+
+    void draws_the_shipped_font()
+    {
+        QTemporaryDir out;
+        QVERIFY(out.isValid());
+        const QString png = out.filePath(QStringLiteral("sheet.png"));
+        const run_result r = run_cli(source_path(QStringLiteral("data")), {png, QStringLiteral("--height"), QStringLiteral("12")});
+        QCOMPARE(r.code, 0);
+        const int glyphs = QDir(source_path(QStringLiteral("data/Internal_Vector_Font"))).entryList(QDir::Files).size();
+        QVERIFY2(r.out.contains(QStringLiteral("%1 glyphs").arg(glyphs)), qPrintable(r.out));
+        QImage img(png);
+        QVERIFY(!img.isNull());
+        QVERIFY(img.width() > 500 && img.height() > 500);
+        // Strokes were drawn, and the sheet is not one dark block.
+        const double share = ink_share(img, img.rect());
+        QVERIFY2(share > 0.01 && share < 0.5, qPrintable(QString::number(share)));
+    }
+
+    void bad_arguments_and_missing_font()
+    {
+        QTemporaryDir empty;
+        QVERIFY(empty.isValid());
+        const QString png = empty.filePath(QStringLiteral("sheet.png"));
+        run_result r = run_cli(empty.path(), {png});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("Can't load internal vector font in:")), qPrintable(r.err));
+        QVERIFY(!QFile::exists(png));
+
+        const QString data = source_path(QStringLiteral("data"));
+        r = run_cli(data, {});
+        QCOMPARE(r.code, 1);
+        r = run_cli(data, {png, QStringLiteral("--height"), QStringLiteral("x")});
+        QCOMPARE(r.code, 1);
+        QVERIFY(r.err.contains(QStringLiteral("--height")));
+        r = run_cli(data, {png, QStringLiteral("--height"), QStringLiteral("0")});
+        QCOMPARE(r.code, 1);
+        r = run_cli(data, {png, QStringLiteral("--bogus")});
+        QCOMPARE(r.code, 1);
+        // A folder that cannot take the file.
+        r = run_cli(data, {empty.filePath(QStringLiteral("no/such/dir/sheet.png"))});
+        QCOMPARE(r.code, 1);
+        QVERIFY(r.err.contains(QStringLiteral("Cannot write file")));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_font_sheet)
+#include "tst_font_sheet.moc"
