@@ -17,9 +17,19 @@ class xml_sax_handler_read_devices : public QXmlDefaultHandler {
 public:
     explicit xml_sax_handler_read_devices(device_list &out) : out_(out) {}
     bool failed = false;
+    int depth = 0;
+    bool ended = false;   // the root element was closed
+
+    bool endElement(const QString &, const QString &, const QString &) override
+    {
+        if (--depth == 0)
+            ended = true;
+        return true;
+    }
 
     bool startElement(const QString &, const QString &, const QString &qname, const QXmlAttributes &atts) override
     {
+        ++depth;
         if (qname != QLatin1String("symbol"))
             return true;
         const device_list d = parse_devices(atts.value(QLatin1String("devices")));
@@ -86,6 +96,7 @@ bool read_devices(const QString &path, device_list &out)
             return false;
     }
     source.setData(QString());
-    reader.parseContinue();
-    return !handler.failed;
+    if (!reader.parseContinue())
+        return false;
+    return !handler.failed && handler.ended;
 }

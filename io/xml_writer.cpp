@@ -552,10 +552,18 @@ bool write_container(const QString &path, const QByteArray &xml)
         report_warning(tr("Cannot write file %1:\n%2.").arg(path, why), QStringLiteral("Molvex"));
         return false;
     };
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: every write reaches the file system here, so a short
+    // write (full disk, size limit) is seen before the old file is replaced;
+    // a buffered file can lose the tail of its data at commit unnoticed.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(file.errorString());
-    if (file.write(raw) != raw.size())
-        return fail(file.errorString());
+    qint64 done = 0;
+    while (done < raw.size()) {
+        const qint64 n = file.write(raw.constData() + done, raw.size() - done);
+        if (n <= 0)
+            return fail(file.error() != QFileDevice::NoError ? file.errorString() : tr("the disk is full"));
+        done += n;
+    }
     if (!file.commit())
         return fail(file.errorString());
     return true;
