@@ -23,6 +23,13 @@ run_result run_cli(const QString &cwd, const QStringList &args)
 {
     QProcess p;
     p.setWorkingDirectory(cwd);
+    // Under the leak checker, Qt's offscreen platform reports its screen
+    // objects as leaked at exit in every molvex-cli run (before any command
+    // runs); that is not what this test is about.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), asan + (asan.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
+    p.setProcessEnvironment(env);
     p.start(cli_path(), QStringList{QStringLiteral("font-sheet")} + args);
     run_result r;
     if (!p.waitForFinished(120000))
