@@ -1,0 +1,113 @@
+// Opening and saving the benchmark boards (shared/boards: small.mvx with
+// 10 000 objects, big.mvx with 100 000). Run from the build folder:
+//   bench/bench_io --benchmark_counters_tabular=true
+// MOLVEX_BOARDS=<dir> points at another copy of the boards.
+#include "font/vector_font.h"
+#include "io/file_format.h"
+#include "model/document.h"
+#include "model/globals.h"
+#include "model/report.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+QString boards_dir()
+{
+    const QString env = qEnvironmentVariable("MOLVEX_BOARDS");
+    return env.isEmpty() ? QStringLiteral("/work/shared/boards") : env;
+}
+
+// Resident and peak resident memory of the process, in MiB.
+double status_mib(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+void open_board(benchmark::State &state, const char *name)
+{
+    const QString path = boards_dir() + QLatin1Char('/') + QLatin1String(name);
+    if (!QFile::exists(path)) {
+        state.SkipWithError("board file not found");
+        return;
+    }
+    int objects = 0;
+    double rss_open = 0;
+    for (auto _ : state) {
+        auto project = std::make_unique<myProject>();
+        int type = 0;
+        if (!read_file(path, *project, type)) {
+            state.SkipWithError("the board did not load");
+            return;
+        }
+        objects = project->board ? project->board->scene.size() : 0;
+        state.PauseTiming();
+        rss_open = status_mib("VmRSS:");
+        project.reset();
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = objects;
+    state.counters["rss_open_MiB"] = rss_open;
+    state.counters["peak_MiB"] = status_mib("VmHWM:");
+}
+
+void save_board(benchmark::State &state, const char *name)
+{
+    const QString path = boards_dir() + QLatin1Char('/') + QLatin1String(name);
+    myProject project;
+    int type = 0;
+    if (!QFile::exists(path) || !read_file(path, project, type)) {
+        state.SkipWithError("board file not found");
+        return;
+    }
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out.mvx"));
+    for (auto _ : state) {
+        if (!write_file(out, project, type)) {
+            state.SkipWithError("the board was not written");
+            return;
+        }
+    }
+    state.counters["objects"] = project.board ? project.board->scene.size() : 0;
+    state.counters["peak_MiB"] = status_mib("VmHWM:");
+}
+
+void BM_open_small(benchmark::State &s) { open_board(s, "small.mvx"); }
+void BM_open_big(benchmark::State &s) { open_board(s, "big.mvx"); }
+void BM_save_small(benchmark::State &s) { save_board(s, "small.mvx"); }
+void BM_save_big(benchmark::State &s) { save_board(s, "big.mvx"); }
+
+} // namespace
+
+BENCHMARK(BM_open_small)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_open_big)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_save_small)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_save_big)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    stderr_reporter quiet;
+    reporter_guard guard(&quiet);
+    // Texts are measured with the program's font, as when the program runs.
+    const QString font = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../data/Internal_Vector_Font"));
+    load_vector_font(font);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
