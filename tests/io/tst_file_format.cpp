@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
@@ -126,6 +127,7 @@ const char *const board_header =
 class tst_file_format : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void round_trip_data();
     void round_trip();
@@ -161,6 +163,14 @@ private:
         return read_file(file, p, type);
     }
 };
+
+void tst_file_format::initTestCase()
+{
+    // Symbol and footprint files load the general defaults: keep the user's
+    // own settings store out of the tests.
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings(QStringLiteral("Varno"), QStringLiteral("Molvex")).clear();
+}
 
 void tst_file_format::init()
 {
