@@ -32,6 +32,8 @@ struct app_state {
     vector_font font;
 
     QPoint drag_offset;                      // objects flagged moving are shown displaced by it
+    bool gerber_mode_forced = false;         // printing and the raster hit test draw pads and vias filled, whatever PCB_pad_via_filled says
+    bool highlight_active = false;           // marked objects of a board are drawn lightened
 
     // Preferences read from the settings store.
     QString directory_prj;
