@@ -94,6 +94,8 @@ private slots:
     void shipped_font_is_complete();
     void shipped_files_are_canonical();
     void shipped_font_spacing();
+    void shipped_glyphs_are_distinct();
+    void shipped_accents_clear_of_letters();
 };
 
 // ---------------------------------------------------------------- char files
@@ -622,6 +624,99 @@ void tst_vector_font::shipped_font_spacing()
         QVERIFY2(this_gap == gap, qPrintable(QStringLiteral("%1: gap %2, others %3").arg(ch).arg(this_gap).arg(gap)));
     }
     QVERIFY(gap >= 3);   // the round pen is 1.8 steps wide
+}
+
+void tst_vector_font::shipped_glyphs_are_distinct()
+{
+    // No two characters are drawn alike unless they are the same sign under
+    // two codes; look-alikes such as O and 0 or I, l, 1 and | must differ.
+    test_state state;
+    QVERIFY(load_vector_font(font_dir()));
+    const vector_font &f = globals().font;
+    const QSet<QPair<int, int>> same_sign = {
+        {0x20, 0xA0},       // space, no-break space
+        {0x2D, 0xAD},       // hyphen, soft hyphen
+        {0xB5, 0x3BC},      // micro sign, Greek mu
+        {0x3A9, 0x2126},    // Omega, ohm sign
+    };
+    QHash<QByteArray, int> seen;
+    QList<int> codes = f.keys();
+    std::sort(codes.begin(), codes.end());
+    for (int code : codes) {
+        const QByteArray drawing = char_file_text(f[code]);
+        if (seen.contains(drawing)) {
+            const QPair<int, int> pair(seen[drawing], code);
+            QVERIFY2(same_sign.contains(pair), qPrintable(QStringLiteral("U+%1 and U+%2 are drawn alike")
+                                                              .arg(pair.first, 4, 16, QLatin1Char('0'))
+                                                              .arg(pair.second, 4, 16, QLatin1Char('0'))));
+        } else {
+            seen.insert(drawing, code);
+        }
+    }
+}
+
+void tst_vector_font::shipped_accents_clear_of_letters()
+{
+    // An accented letter is its base letter unchanged plus the accent, and the
+    // accent keeps clear of the letter: marks above stand at least two rows
+    // over its top (the round pen is 1.8 steps wide), the ring may sit on it,
+    // the cedilla hangs from the base row.
+    test_state state;
+    QVERIFY(load_vector_font(font_dir()));
+    const vector_font &f = globals().font;
+    int checked = 0;
+    for (int code = 0xC0; code <= 0xFF; ++code) {
+        const QString nfd = QString(QChar(code)).normalized(QString::NormalizationForm_D);
+        if (nfd.size() != 2 || !nfd[0].isLetter() || nfd[0].unicode() > 0x7F)
+            continue;
+        const ushort mark = nfd[1].unicode();
+        const QString what = QStringLiteral("U+%1").arg(code, 4, 16, QLatin1Char('0'));
+        const CharSymbol &g = f[code];
+        CharSymbol base = f[nfd[0].unicode()];
+        if (nfd[0] == QLatin1Char('i'))
+            base.points.clear();   // the accent takes the place of the dot
+        QVERIFY2(!base.segments.isEmpty(), qPrintable(what));
+        int top = 0;
+        for (const seg &s : base.segments)
+            top = qMin(top, int(qMin(s[1], s[3])));
+        // Find where the base letter sits in the accented glyph.
+        QVector<seg> accent_points;
+        bool found = false;
+        for (int dx = -6; dx <= 6 && !found; ++dx) {
+            QVector<seg> rest_segments = g.segments, rest_points = g.points;
+            found = true;
+            for (const seg &s : base.segments) {
+                const seg fwd{static_cast<signed char>(s[0] + dx), s[1], static_cast<signed char>(s[2] + dx), s[3]};
+                const seg back{fwd[2], fwd[3], fwd[0], fwd[1]};
+                if (!rest_segments.removeOne(fwd) && !rest_segments.removeOne(back)) {
+                    found = false;
+                    break;
+                }
+            }
+            for (const seg &p : base.points)
+                if (found && !rest_points.removeOne(seg{static_cast<signed char>(p[0] + dx), p[1]}))
+                    found = false;
+            if (!found)
+                continue;
+            accent_points = rest_points;
+            for (const seg &s : rest_segments) {
+                accent_points.append(seg{s[0], s[1]});
+                accent_points.append(seg{s[2], s[3]});
+            }
+        }
+        QVERIFY2(found, qPrintable(what + QStringLiteral(" does not hold its base letter")));
+        QVERIFY2(!accent_points.isEmpty(), qPrintable(what + QStringLiteral(" has no accent")));
+        for (const seg &p : accent_points) {
+            if (mark == 0x0327)         // cedilla
+                QVERIFY2(p[1] >= 0, qPrintable(what));
+            else if (mark == 0x030A)    // ring
+                QVERIFY2(p[1] <= top, qPrintable(what));
+            else
+                QVERIFY2(p[1] <= top - 2, qPrintable(what + QStringLiteral(" accent touches the letter")));
+        }
+        ++checked;
+    }
+    QVERIFY(checked >= 50);
 }
 
 QTEST_GUILESS_MAIN(tst_vector_font)
