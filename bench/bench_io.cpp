@@ -21,7 +21,11 @@ namespace {
 QString boards_dir()
 {
     const QString env = qEnvironmentVariable("MOLVEX_BOARDS");
-    return env.isEmpty() ? QStringLiteral("/work/shared/boards") : env;
+    if (!env.isEmpty())
+        return env;
+    // The shared folder lies beside the source tree.
+    const QString beside = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../../shared/boards"));
+    return QFile::exists(beside + QStringLiteral("/small.mvx")) ? beside : QStringLiteral("/work/shared/boards");
 }
 
 // Resident and peak resident memory of the process, in MiB.

@@ -114,7 +114,7 @@ public:
     myProject *project = nullptr;
     myDocument *target = nullptr;
 
-    int line_count = 0;
+    int line_count = 0;          // lines given to the parser so far
     QString error_text;          // set by the element and attribute checks
     bool syntax_error = false;   // the parser reported broken XML
     bool root_seen = false;
@@ -125,11 +125,22 @@ public:
 
     QString errorString() const override { return error_text; }
 
+    void setDocumentLocator(QXmlLocator *locator) override { locator_ = locator; }
+
+    // The line the parser is on: the line holding the end of the element
+    // being read, or the last line given when the text ended too early.
+    int current_line() const
+    {
+        if (!locator_)
+            return line_count;
+        return qBound(1, locator_->lineNumber(), qMax(1, line_count));
+    }
+
     void report_parse_error(const QString &message)
     {
         report_warning(tr("File %1\nParse error at line %2 in XML data:\n%3")
                            .arg(file_name_)
-                           .arg(line_count)
+                           .arg(current_line())
                            .arg(message),
                        tr("Error"));
     }
@@ -552,6 +563,7 @@ private:
         return true;
     }
 
+    QXmlLocator *locator_ = nullptr;
     QString file_name_;
     bool import_;
     const read_options &options_;
@@ -625,8 +637,9 @@ bool read_container(const QString &path, QByteArray &xml, bool report_signature)
 
 namespace {
 
-// Feeds the text to the parser line by line, so that messages can name the
-// line, and tells it where the text ends.
+// Feeds the text to the parser in pieces of whole lines, counting the lines
+// given, and tells it where the text ends. Messages name the line through
+// the parser's locator.
 void run_parser(const QByteArray &xml, xml_sax_handler &handler)
 {
     QXmlSimpleReader reader;
@@ -638,16 +651,15 @@ void run_parser(const QByteArray &xml, xml_sax_handler &handler)
     if (!reader.parse(&source, true))
         return;
     const QString text = QString::fromUtf8(xml.constData(), xml.size());
+    constexpr int piece = 1 << 16;
     int from = 0;
     const int n = text.size();
     while (from < n) {
-        int to = text.indexOf(QLatin1Char('\n'), from);
-        if (to < 0)
-            to = n;
-        else
-            ++to;   // the line break stays part of the line
-        ++handler.line_count;
-        source.setData(text.mid(from, to - from));
+        int to = from + piece < n ? text.indexOf(QLatin1Char('\n'), from + piece) : -1;
+        to = to < 0 ? n : to + 1;   // the line break stays part of its line
+        const QStringRef part = text.midRef(from, to - from);
+        handler.line_count += part.count(QLatin1Char('\n')) + (to == n && !part.endsWith(QLatin1Char('\n')) ? 1 : 0);
+        source.setData(part.toString());
         from = to;
         if (!reader.parseContinue())
             return;
