@@ -1,0 +1,138 @@
+// molvex-cli render: paints one schematic or board of a file into a PNG image,
+// as the program shows it, fitted into the image.
+#include "cli/commands.h"
+#include "font/vector_font.h"
+#include "io/file_format.h"
+#include "model/document.h"
+#include "model/globals.h"
+#include "render/scene_painter.h"
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+
+namespace {
+
+int usage()
+{
+    return cli_fail(QStringLiteral(
+        "Usage: molvex-cli render FILE OUT.png [--document NAME|INDEX] [--width W] [--height H] [--mode gerber|draft]"));
+}
+
+// The document named by `which`: its exact name, else its position (from 1)
+// in the file's document list; by default the first schematic or board.
+myDocument *choose_document(myProject &project, const QString &which, QString &error)
+{
+    if (which.isNull()) {
+        for (const project_entry &e : project.entries)
+            if (e.doc)
+                return e.doc;
+        error = QStringLiteral("The file holds no schematic or board.");
+        return nullptr;
+    }
+    for (const project_entry &e : project.entries)
+        if (e.name() == which) {
+            if (e.doc)
+                return e.doc;
+            error = QStringLiteral("\"%1\" is an information page, not a schematic or board.").arg(which);
+            return nullptr;
+        }
+    bool ok = false;
+    const int index = which.toInt(&ok);
+    if (ok && index >= 1 && index <= project.entries.size()) {
+        const project_entry &e = project.entries[index - 1];
+        if (e.doc)
+            return e.doc;
+        error = QStringLiteral("Document %1 is an information page, not a schematic or board.").arg(index);
+        return nullptr;
+    }
+    error = QStringLiteral("No document \"%1\" in the file.").arg(which);
+    return nullptr;
+}
+
+bool read_size(const QString &text, int &out)
+{
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    if (!ok || v < 16 || v > 16384)
+        return false;
+    out = v;
+    return true;
+}
+
+int run_render(const QStringList &args)
+{
+    QStringList files;
+    QString which;
+    QString mode;
+    int width = 1600, height = 1000;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == QLatin1String("--document") || a == QLatin1String("--width") || a == QLatin1String("--height")
+            || a == QLatin1String("--mode")) {
+            if (i + 1 >= args.size())
+                return usage();
+            const QString &v = args[++i];
+            if (a == QLatin1String("--document"))
+                which = v;
+            else if (a == QLatin1String("--mode")) {
+                if (v != QLatin1String("gerber") && v != QLatin1String("draft"))
+                    return cli_fail(QStringLiteral("--mode is gerber or draft, not \"%1\".").arg(v));
+                mode = v;
+            }
+            else if (!read_size(v, a == QLatin1String("--width") ? width : height))
+                return cli_fail(QStringLiteral("%1 wants a whole number of pixels from 16 to 16384, not \"%2\".")
+                                    .arg(a, v));
+        } else if (a.startsWith(QLatin1String("--"))) {
+            return usage();
+        } else {
+            files.append(a);
+        }
+    }
+    if (files.size() != 2)
+        return usage();
+
+    app_state &g = globals();
+    if (!load_vector_font())
+        return cli_fail(QStringLiteral("Can't load internal vector font in:\n%1").arg(g.vector_font_dir));
+
+    auto project = std::make_unique<myProject>();
+    int type = FILE_NONE;
+    if (!read_file(files[0], *project, type))
+        return 1;
+    QString error;
+    myDocument *doc = choose_document(*project, which, error);
+    if (!doc)
+        return cli_fail(error);
+
+    // The painted document is the current one of the open file, as in the program.
+    g.open_file_type = type;
+    g.project = std::move(project);
+    g.current_document = doc;
+    // The board draw mode is the file's, unless asked for.
+    if (!mode.isEmpty())
+        g.settings.live.PCB_pad_via_filled = mode == QLatin1String("gerber");
+    if (type == FILE_PROJECT)
+        g.project->number_pages(labelling_date());
+
+    const view_geometry view = view_geometry::fit(document_extent(*doc), QSize(width, height), 10);
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        paint_document(painter, *doc, view);
+    }
+    QImageWriter writer(files[1], "png");
+    if (!writer.write(image))
+        return cli_fail(QStringLiteral("Cannot write file %1:\n%2").arg(files[1], writer.errorString()));
+    cli_out(QStringLiteral("\"%1\" %2 %3x%4 -> %5")
+                .arg(doc->name, QLatin1String(doc->is_schematic ? "sch" : "pcb"))
+                .arg(width)
+                .arg(height)
+                .arg(files[1]));
+    return 0;
+}
+
+const cli_registration render_reg({"render", "FILE OUT.png [--document NAME|INDEX] [--width W] [--height H] [--mode gerber|draft]",
+                                   "paint a schematic or board of a file into a PNG image", run_render});
+
+} // namespace

@@ -1,0 +1,538 @@
+#include "render/scene_painter.h"
+#include "model/component.h"
+#include "model/document.h"
+#include "model/globals.h"
+#include "model/object.h"
+#include <QImage>
+#include <QPainter>
+#include <QPolygon>
+#include <QVector>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// No antialiasing anywhere (HighQualityAntialiasing is a no-op in Qt 5.15).
+void hints_off(QPainter &p)
+{
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+}
+
+// The painter's world matrix is off while the scene is drawn in device
+// pixels, and comes back as it was.
+class device_pixels {
+public:
+    explicit device_pixels(QPainter &p) : p_(p)
+    {
+        p_.save();
+        p_.setWorldMatrixEnabled(false);
+        hints_off(p_);
+    }
+    ~device_pixels() { p_.restore(); }
+    device_pixels(const device_pixels &) = delete;
+    device_pixels &operator=(const device_pixels &) = delete;
+private:
+    QPainter &p_;
+};
+
+
+const QColor &layer_colour(int layer) { return globals().settings.layers[layer].colour; }
+const QColor &role_colour(int role) { return globals().settings.roles[role].colour; }
+
+void set_colour(const QColor &c)
+{
+    shared_pen.setColor(c);
+    shared_brush.setColor(c);
+}
+
+bool is_copper_layer(int layer) { return layer == LAYER_COPPER_TOP || layer == LAYER_COPPER_BOTTOM; }
+
+// Everything one paint of the scene shares.
+struct scene_pass {
+    const myDocument &doc;
+    QTransform m;
+    QRect visible;
+    paint_context ctx;
+    bool skip_selected;     // screen: the selection is drawn last, on top
+    bool highlight;         // board on screen with the highlight on
+    bool gerber;
+};
+
+bool shown(const myObject *o, const QRect &visible)
+{
+    return o->displayed_rect().intersects(visible);
+}
+
+// Draws o in the current colour, lightened when it is highlighted.
+void paint_marked(const scene_pass &s, QPainter &p, const myObject &o)
+{
+    if (s.highlight && o.marked) {
+        const QColor keep = shared_pen.color();
+        set_colour(keep.lighter(150));
+        paint_object(o, p, s.m, s.ctx);
+        set_colour(keep);
+    } else {
+        paint_object(o, p, s.m, s.ctx);
+    }
+}
+
+// Pads and vias of copper layer `layer` in its colour (Gerber mode).
+void paint_gerber_pads(const scene_pass &s, QPainter &p, int layer)
+{
+    set_colour(layer_colour(layer));
+    for (const node_data *n : s.doc.nodes) {
+        const myObject *o = n->owner;
+        if (!o || (s.skip_selected && o->selected) || !o->on_layers(layer, layer) || !shown(o, s.visible))
+            continue;
+        paint_marked(s, p, *o);
+    }
+}
+
+// One layer: its pads and vias first in Gerber mode, then its objects.
+void paint_layer_objects(const scene_pass &s, QPainter &p, int layer, const QVector<myObject *> &objects)
+{
+    if (s.gerber && is_copper_layer(layer) && !s.doc.is_schematic)
+        paint_gerber_pads(s, p, layer);
+    set_colour(layer_colour(layer));
+    for (const myObject *o : objects)
+        paint_marked(s, p, *o);
+}
+
+// Draft mode: every pad and via sketched in its role colour, whatever the
+// visibility of its layers.
+void paint_draft_pads(const scene_pass &s, QPainter &p)
+{
+    for (const node_data *n : s.doc.nodes) {
+        const myObject *o = n->owner;
+        if (!o || (s.skip_selected && o->selected) || !shown(o, s.visible))
+            continue;
+        int role = ROLE_VIA;
+        if (o->kind == OBJ_PAD) {
+            if (o->layer != o->layer_to)
+                role = ROLE_PAD_THROUGH;
+            else
+                role = o->layer == LAYER_COPPER_BOTTOM ? ROLE_PAD_BOTTOM : ROLE_PAD_TOP;
+        }
+        set_colour(role_colour(role));
+        paint_marked(s, p, *o);
+    }
+}
+
+// Holes of through pads and vias, in the given colour.
+void paint_drill_holes(const scene_pass &s, QPainter &p, const QColor &colour)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QBrush(colour, Qt::SolidPattern));
+    const QPoint drag = globals().drag_offset;
+    for (const node_data *n : s.doc.nodes) {
+        const myObject *o = n->owner;
+        if (!o || o->layer == o->layer_to || o->drill <= 0 || !shown(o, s.visible))
+            continue;
+        QPoint c(n->x, n->y);
+        if (o->moving)
+            c += drag;
+        c = s.m.map(c);
+        const int r = pixel_length(s.m, o->drill * 0.5);
+        p.drawEllipse(QRect(QPoint(c.x() - r, c.y() - r), QPoint(c.x() + r - 1, c.y() + r - 1)));
+    }
+}
+
+// Wire joints and pins of a schematic: a cross on a dangling wire end, a dot
+// where three wires meet or two wires reach a pin. The colour is the one left
+// by the last layer painted.
+void paint_junctions(const scene_pass &s, QPainter &p)
+{
+    const int h = int(500 * std::fabs(s.m.m11()));
+    const int dot = pixel_length(s.m, 4000);
+    const QRect area = s.visible.adjusted(-2000, -2000, 2000, 2000);
+    QVector<QLine> crosses;
+    QPolygon dots;
+    for (const node_data *n : s.doc.nodes) {
+        if (n->moving_end || !area.contains(n->x, n->y))
+            continue;
+        const int k = n->connections.size();
+        const QPoint c = s.m.map(QPoint(n->x, n->y));
+        if (!n->owner) {
+            if (k == 1) {
+                crosses.append(QLine(c.x() - h, c.y() - h, c.x() + h, c.y() + h));
+                crosses.append(QLine(c.x() + h, c.y() - h, c.x() - h, c.y() + h));
+            } else if (k >= 3) {
+                dots.append(c);
+            }
+        } else if (k >= 2) {
+            dots.append(c);
+        }
+    }
+    if (!crosses.isEmpty()) {
+        shared_pen.setWidth(0);
+        p.setPen(shared_pen);
+        p.drawLines(crosses);
+    }
+    if (!dots.isEmpty()) {
+        shared_pen.setWidth(dot);
+        p.setPen(shared_pen);
+        p.drawPoints(dots);
+    }
+}
+
+// The image copper layers are mixed through in Draft mode; kept between
+// paints and made again when the viewport changes size.
+QImage &draft_image(const QSize &size)
+{
+    static QImage image;
+    if (image.size() != size)
+        image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
+
+// Candidates of one paint, reused between paints.
+QVector<myObject *> layer_objects[layer_count];
+QVector<myObject *> selected_objects;
+
+// One pass over the scene list: the visible objects of each layer (pads and
+// vias are drawn from the nodes) and the selected ones. This walk is linear in
+// the number of objects; a spatial index of the displayed rectangles would
+// replace it for very large boards seen through a small window.
+void collect(const scene_pass &s)
+{
+    for (QVector<myObject *> &l : layer_objects)
+        l.clear();
+    selected_objects.clear();
+    for (myObject *o : s.doc.scene) {
+        if (!shown(o, s.visible))
+            continue;
+        if (s.skip_selected && o->selected) {
+            selected_objects.append(o);
+            continue;
+        }
+        if (o->kind == OBJ_PAD || o->kind == OBJ_VIA || o->layer >= layer_count)
+            continue;
+        layer_objects[o->layer].append(o);
+    }
+}
+
+bool layer_flag(const myDocument &doc, int layer, bool print)
+{
+    return doc.layer_state[layer][print ? 1 : 0] != 0;
+}
+
+void paint_layers(const scene_pass &s, QPainter &p, const view_geometry &view, bool print)
+{
+    if (s.doc.is_schematic) {
+        for (int l = LAYER_WIRE; l >= LAYER_NORMAL; --l)
+            if (layer_flag(s.doc, l, print))
+                paint_layer_objects(s, p, l, layer_objects[l]);
+        return;
+    }
+    for (int l = LAYER_HELP; l >= LAYER_BOARD; --l) {
+        if (!layer_flag(s.doc, l, print))
+            continue;
+        if (s.gerber || !is_copper_layer(l) || view.viewport.isEmpty()) {
+            paint_layer_objects(s, p, l, layer_objects[l]);
+            continue;
+        }
+        // Draft mode: copper is painted apart and mixed in, so that top and
+        // bottom copper show through each other.
+        QImage &image = draft_image(view.viewport);
+        image.fill(Qt::transparent);
+        {
+            QPainter ip(&image);
+            hints_off(ip);
+            paint_layer_objects(s, ip, l, layer_objects[l]);
+        }
+        p.setCompositionMode(QPainter::CompositionMode_Exclusion);
+        p.drawImage(0, 0, image);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+}
+
+scene_pass make_pass(const myDocument &doc, const view_geometry &view, const paint_context &tool, bool screen)
+{
+    paint_context ctx = tool;
+    ctx.doc = &doc;
+    return scene_pass{doc, view.transform, view.visible_rect(), ctx, screen,
+                      screen && !doc.is_schematic && globals().highlight_active, gerber_mode()};
+}
+
+// Axes through the document origin, within the visible area.
+void paint_axes(QPainter &p, const view_geometry &view)
+{
+    const QRect v = view.visible_rect().adjusted(-1, -1, 1, 1);
+    const int top = std::max(v.top(), -2000000), bottom = std::min(v.bottom(), 2000000);
+    const int left = std::max(v.left(), -2000000), right = std::min(v.right(), 2000000);
+    if (left <= 0 && right >= 0 && top <= bottom)
+        p.drawLine(view.transform.map(QPoint(0, top)), view.transform.map(QPoint(0, bottom)));
+    if (top <= 0 && bottom >= 0 && left <= right)
+        p.drawLine(view.transform.map(QPoint(left, 0)), view.transform.map(QPoint(right, 0)));
+}
+
+void paint_dot_grid(QPainter &p, const view_geometry &view, double spacing)
+{
+    const double scale = std::fabs(view.transform.m11());
+    if (!(scale > 0) || !(spacing > int(10 / scale)))
+        return;
+    const QTransform inv = view.transform.inverted();
+    const QPointF a = inv.map(QPointF(0, 0));
+    const QPointF b = inv.map(QPointF(view.viewport.width(), view.viewport.height()));
+    const qint64 x0 = qRound64(std::min(a.x(), b.x())), y0 = qRound64(std::min(a.y(), b.y()));
+    const qint64 x1 = qRound64(std::max(a.x(), b.x())), y1 = qRound64(std::max(a.y(), b.y()));
+    QPolygon dots;
+    for (qint64 c = qint64(x0 / spacing) - 1;; ++c) {
+        const qint64 x = qint64(c * spacing);
+        for (qint64 r = qint64(y0 / spacing) - 1;; ++r) {
+            const qint64 y = qint64(r * spacing);
+            dots.append(view.transform.map(QPoint(int(x), int(y))));
+            if (y >= y1)
+                break;
+        }
+        if (x >= x1)
+            break;
+    }
+    p.drawPoints(dots);
+}
+
+} // namespace
+
+QRect view_geometry::visible_rect() const
+{
+    bool ok = false;
+    const QTransform inv = transform.inverted(&ok);
+    if (!ok)
+        return QRect();
+    const QRectF r = inv.mapRect(QRectF(0, 0, viewport.width(), viewport.height()));
+    // Held inside what an int rectangle can hold.
+    const double lim = 1e9;
+    return QRect(QPoint(int(std::floor(std::max(r.left(), -lim))), int(std::floor(std::max(r.top(), -lim)))),
+                 QPoint(int(std::ceil(std::min(r.right(), lim))), int(std::ceil(std::min(r.bottom(), lim)))));
+}
+
+view_geometry view_geometry::fit(const QRect &scene, const QSize &viewport, int margin)
+{
+    const double w = std::max(1, viewport.width() - 2 * margin);
+    const double h = std::max(1, viewport.height() - 2 * margin);
+    const QRect r = scene.isValid() ? scene : QRect(-50000, -50000, 100000, 100000);
+    const double scale = std::min(w / std::max(1, r.width()), h / std::max(1, r.height()));
+    const QPointF centre(r.left() + r.width() / 2.0, r.top() + r.height() / 2.0);
+    return centred(centre, scale, viewport);
+}
+
+view_geometry view_geometry::centred(const QPointF &centre, double scale, const QSize &viewport)
+{
+    view_geometry g;
+    g.viewport = viewport;
+    g.transform.translate(viewport.width() / 2.0, viewport.height() / 2.0);
+    g.transform.scale(scale, scale);
+    g.transform.translate(-centre.x(), -centre.y());
+    return g;
+}
+
+QColor selection_colour(const myDocument &doc)
+{
+    return role_colour(doc.is_schematic ? ROLE_SCH_SELECTION : ROLE_PCB_SELECTION);
+}
+
+QColor selection_inverse(const myDocument &doc)
+{
+    const QColor s = selection_colour(doc);
+    return QColor(255 - s.red(), 255 - s.green(), 255 - s.blue());
+}
+
+QColor selection_half(const myDocument &doc)
+{
+    QColor s = selection_colour(doc);
+    s.setAlpha(128);
+    return s;
+}
+
+bool paint_background(QPainter &p, const myDocument &doc, const view_geometry &view, const scene_options &options)
+{
+    device_pixels guard(p);
+    const int file_type = globals().open_file_type;
+    const QRect device(QPoint(0, 0), view.viewport);
+    if (!doc.is_schematic) {
+        p.fillRect(device, role_colour(ROLE_PCB_BACKGROUND));
+    } else if (file_type == FILE_PROJECT && !options.is_preview) {
+        p.fillRect(device, role_colour(ROLE_SCH_BACKGROUND));
+        const int W = doc.page_width, H = doc.page_height;
+        const QRect page(view.transform.map(QPoint(-W / 2, -H / 2)),
+                         view.transform.map(QPoint(W - W / 2 - 1, H - H / 2 - 1)));
+        p.fillRect(page.normalized(), role_colour(ROLE_SCH_PAGE));
+    } else {
+        p.fillRect(device, role_colour(ROLE_SCH_PAGE));
+    }
+    if (options.is_preview)
+        return false;
+
+    QPen grid(role_colour(doc.is_schematic ? ROLE_SCH_GRID : ROLE_PCB_GRID), 0, Qt::DashLine, Qt::SquareCap,
+              Qt::BevelJoin);
+    p.setPen(grid);
+    p.setBrush(Qt::NoBrush);
+    if (doc.is_schematic) {
+        if (file_type != FILE_SYMBOL)
+            return false;
+        paint_axes(p, view);
+        paint_dot_grid(p, view, 10000);
+        return true;
+    }
+    if (file_type == FILE_FOOTPRINT || options.tool.current_tool == paint_context::tool_set_origin)
+        paint_axes(p, view);
+    const live_values &live = globals().settings.live;
+    if (!live.PCB_grid_visible)
+        return false;
+    const double spacing = live.PCB_grid_size * (live.PCB_grid_thou ? 100.0 : 3937.007874);
+    if (!(spacing > 0))
+        return false;
+    paint_dot_grid(p, view, spacing);
+    return true;
+}
+
+void paint_page_frame(QPainter &p, const myDocument &doc, const view_geometry &view)
+{
+    if (myProject *project = globals().project.get()) {
+        if (project->schematics.contains(const_cast<myDocument *>(&doc)))
+            project->number_pages(labelling_date());
+    }
+    device_pixels guard(p);
+    const QTransform &m = view.transform;
+    const qint64 W = doc.page_width, H = doc.page_height;
+    const QColor frame = layer_colour(LAYER_FRAME);
+    set_colour(frame);
+    const int pen = pixel_length(m, globals().settings.live.SCH_pen_width_frame);
+    auto apply_pen = [&]() {
+        shared_pen.setColor(frame);
+        shared_pen.setWidth(pen);
+        p.setPen(shared_pen);
+        p.setBrush(Qt::NoBrush);
+    };
+    apply_pen();
+    const int X = int(W / 2 - 39370), Y = int(H / 2 - 39370);
+    const QRect frame_rect(m.map(QPoint(int(39370 - W / 2), int(39370 - H / 2))), m.map(QPoint(X, Y)));
+    p.drawRects(&frame_rect, 1);
+
+    const myObject *org = doc.labelling[0], *title = doc.labelling[1], *num = doc.labelling[2];
+    const myObject *rev = doc.labelling[3], *date = doc.labelling[4], *page = doc.page_label;
+    if (!org)
+        return;
+    auto width_of = [](const myObject *o) { return o && !o->bounding_rect.isNull() ? qint64(o->bounding_rect.width()) : 0; };
+    auto filled = [](const myObject *o) { return o && !o->text.isEmpty(); };
+    const qint64 h = org->text_height;
+    const qint64 u = 2400 * h, ix = 1200 * h, iy = 1500 * h;
+    const qint64 right = u + std::max(width_of(rev), width_of(page));
+    const qint64 D = std::max(u + std::max(width_of(title), width_of(org)),
+                              u + std::max(width_of(num), width_of(date)) + right);
+    paint_context ctx;
+    ctx.doc = &doc;
+    auto point = [&](qint64 x, qint64 y) { return m.map(QPoint(int(x), int(y))); };
+    auto text_at = [&](const myObject *o, qint64 x, qint64 y) {
+        if (!o)
+            return;
+        myObject placed = *o;
+        placed.moving = false;
+        placed.text_origin = QPoint(int(x), int(y));
+        set_colour(frame);
+        paint_object(placed, p, m, ctx);
+    };
+    int row = 0;
+    auto draw_row = [&](const myObject *left, const myObject *right_text, bool split) {
+        ++row;
+        const qint64 top = Y - row * u, bottom = top + u;
+        apply_pen();
+        const QLine l[3] = {QLine(point(X - D, top), point(X, top)), QLine(point(X - D, top), point(X - D, bottom)),
+                            QLine(point(X - right, top), point(X - right, bottom))};
+        p.drawLines(l, split ? 3 : 2);
+        text_at(left, X - D + ix, top + iy);
+        if (split)
+            text_at(right_text, X - right + ix, top + iy);
+    };
+    draw_row(date, page, true);
+    if (filled(num) || filled(rev))
+        draw_row(num, rev, true);
+    if (filled(title))
+        draw_row(title, nullptr, false);
+    if (filled(org))
+        draw_row(org, nullptr, false);
+}
+
+void paint_layer(QPainter &p, const myDocument &doc, const view_geometry &view, const QRect &visible,
+                 bool skip_selected, int layer, const paint_context &tool)
+{
+    if (layer < 0 || layer >= layer_count)
+        return;
+    device_pixels guard(p);
+    scene_pass s = make_pass(doc, view, tool, skip_selected);
+    s.visible = visible;
+    QVector<myObject *> objects;
+    for (myObject *o : doc.scene)
+        if (o->layer == layer && o->kind != OBJ_PAD && o->kind != OBJ_VIA && !(skip_selected && o->selected)
+            && shown(o, visible))
+            objects.append(o);
+    paint_layer_objects(s, p, layer, objects);
+}
+
+void paint_scene(QPainter &p, const myDocument &doc, const view_geometry &view, const scene_options &options)
+{
+    if (doc.is_schematic && globals().open_file_type == FILE_PROJECT && !options.is_preview)
+        paint_page_frame(p, doc, view);
+    device_pixels guard(p);
+    const scene_pass s = make_pass(doc, view, options.tool, true);
+    collect(s);
+    paint_layers(s, p, view, false);
+    if (doc.is_schematic) {
+        paint_junctions(s, p);
+    } else {
+        if (!s.gerber)
+            paint_draft_pads(s, p);
+        else
+            paint_drill_holes(s, p, role_colour(ROLE_PCB_BACKGROUND));
+    }
+    set_colour(selection_colour(doc));
+    for (const myObject *o : selected_objects)
+        paint_object(*o, p, s.m, s.ctx);
+    if (options.tool.current_tool == paint_context::tool_place_component && options.tool.operation_in_progress) {
+        for (const myComponent *c : options.floating_components)
+            for (const myObject *o : c->objects)
+                paint_object(*o, p, s.m, s.ctx);
+        for (const myObject *o : options.floating_objects)
+            paint_object(*o, p, s.m, s.ctx);
+    }
+}
+
+void paint_scene_for_print(QPainter &p, const myDocument &doc, const view_geometry &view)
+{
+    gerber_mode_guard gerber;
+    if (doc.is_schematic && globals().open_file_type == FILE_PROJECT)
+        paint_page_frame(p, doc, view);
+    device_pixels guard(p);
+    const scene_pass s = make_pass(doc, view, paint_context(), false);
+    collect(s);
+    paint_layers(s, p, view, true);
+    if (doc.is_schematic)
+        paint_junctions(s, p);
+    else
+        paint_drill_holes(s, p, QColor(255, 255, 255));
+}
+
+void paint_document(QPainter &p, const myDocument &doc, const view_geometry &view, const scene_options &options)
+{
+    paint_background(p, doc, view, options);
+    paint_scene(p, doc, view, options);
+    if (options.overlay) {
+        device_pixels guard(p);
+        options.overlay(p, view);
+    }
+}
+
+QRect document_extent(const myDocument &doc)
+{
+    QRect r;
+    for (const myObject *o : doc.scene)
+        r |= o->displayed_rect();
+    if (doc.is_schematic && globals().open_file_type == FILE_PROJECT)
+        r |= QRect(-doc.page_width / 2, -doc.page_height / 2, doc.page_width, doc.page_height);
+    const int type = globals().open_file_type;
+    if (type == FILE_SYMBOL || type == FILE_FOOTPRINT)
+        r |= QRect(-1000, -1000, 2000, 2000);
+    return r;
+}
