@@ -26,6 +26,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -222,6 +223,9 @@ win_main::win_main(QWidget *parent) : QMainWindow(parent)
 
 win_main::~win_main()
 {
+    // The document widgets go first, while the window can still take their
+    // last signals; the documents themselves stay with the process state.
+    destroy_document_widgets();
     write_geometry();
     settings_->sync();
     if (the_main_window == this)
@@ -591,6 +595,8 @@ bool win_main::maybe_save()
     const app_state &g = globals();
     if (g.open_file_type != FILE_NONE)
         end_tool_operation();
+    if (!document_widgets().isEmpty())
+        refresh_modified();
     if (!isWindowModified())
         return true;
     const QString text = g.open_file_type == FILE_PROJECT
@@ -739,7 +745,7 @@ void win_main::sb_refresh()
         return;
     myDocument *doc = g.current_document;
     QWidget *items[] = {zoom_box, sb_grid_button, sb_labels[0], sb_labels[1], sb_labels[2], sb_labels[3], sb_unit_box};
-    if (!doc) {   // an information page
+    if (!doc || qobject_cast<QTextEdit *>(current_view())) {   // an information page
         sb_layer_box->hide();
         sb_style_button->hide();
         for (QWidget *w : items)

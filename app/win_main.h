@@ -2,9 +2,11 @@
 // The program's one main window: every action with its text, shortcut and
 // icon, the menus, the tool bars, the status bar, and the slots all commands
 // arrive at. The window also keeps the settings store of the process.
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QVector>
+#include <functional>
 
 class QAction;
 class QActionGroup;
@@ -13,10 +15,16 @@ class QLabel;
 class QMenu;
 class QSettings;
 class QTabWidget;
+class QTextEdit;
 class QToolBar;
 class QToolButton;
+class QUndoStack;
+class myGraphicsView;
+struct info_page;
 struct myComponent;
+struct myDocument;
 struct node_data;
+struct project_entry;
 class win_main;
 
 // One row of the action table: what the window builds every action from.
@@ -145,6 +153,59 @@ public:
     unsigned char project_menu_dirty = 1;
     // File-name part of the open file, shown in the title and the save question.
     QString current_file_name;
+    // The open file has no path yet: Save is disabled, saving goes through Save As.
+    bool untitled = false;
+    // The information page the text commands act on.
+    QPointer<QTextEdit> current_info_page;
+
+    // ---- seams: what asks the user for a path or a number ----
+    // A file dialog: save or open, with its title, start directory and
+    // filter; returns the chosen path or an empty text when cancelled.
+    using file_dialog_fn = std::function<QString(bool save, const QString &title, const QString &directory,
+                                                 const QString &filter)>;
+    file_dialog_fn file_dialog;
+    // The number of parts of a new symbol: 1 ... 16, 0 when the question is closed.
+    std::function<int()> ask_part_count;
+
+    // ---- the open file ----
+    // Full path of the open file, empty while it has never been saved.
+    QString current_path() const;
+    // Creates a document of the open file (type 0 schematic, 1 board, 2
+    // information page) with its tab (a project) or as the central widget (a
+    // symbol or footprint file, where type 0 or 1 gives the one document).
+    // nullptr when the project refuses it (a second board).
+    QWidget *add_document(int type, const QString &name);
+    // Destroys every document and returns to "no file open".
+    void close_all_documents();
+    // Reads a file into the window; on failure no file is open.
+    bool open_file(const QString &path);
+    // Writes the open file to path; on failure nothing changes.
+    bool save_to(const QString &path);
+    // Symbol and footprint files: does the anchor (0, 0) lie inside the
+    // objects, or does the user accept that it does not?
+    bool anchor_check();
+    // Puts path at the head of the recent files and stores them.
+    void add_recent_file(const QString &path);
+    // path with the extension of the file type when it lacks it.
+    static QString with_extension(const QString &path, int file_type);
+
+    // ---- documents and their modified state ----
+    // Widgets of the open file's documents in tab order (views and text pages).
+    QList<QWidget *> document_widgets() const;
+    myGraphicsView *view_of(const myDocument *doc) const;
+    QTextEdit *editor_of(const info_page *page) const;
+    // The undo stack of the current schematic or board, nullptr otherwise.
+    QUndoStack *current_undo_stack() const;
+    // Document name of a document widget (without the modified marker).
+    QString document_name(QWidget *w) const;
+    // Whether a document has something to undo.
+    static bool document_modified(QWidget *w);
+    // Tab markers and the window's modified flag from the documents' own state.
+    void refresh_modified();
+    // Undo and Redo of the current document: enabled state and texts.
+    void refresh_undo_actions();
+    // First free name "Schematic n", "Board n" or "Info n" (kind 0, 1, 2).
+    QString default_document_name(int kind) const;
 
 public slots:
     // File
@@ -318,6 +379,29 @@ private:
     // Saves the open file when the save question is answered Yes; false
     // keeps the file open.
     bool save_before_drop();
+    // The save dialog of the open file's type; empty when cancelled. A
+    // project's chosen directory is remembered when remember_dir is set.
+    QString ask_save_path();
+    void remember_project_dir(const QString &path);
+    QString run_file_dialog(bool save, const QString &title, const QString &directory, const QString &filter);
+    void set_title();
+    // Builds the document widgets of a file just read.
+    void build_documents();
+    // Drops the nodes that nothing uses from every document.
+    void drop_free_nodes();
+    // Writes the text pages' contents back into their records.
+    void collect_info_pages();
+    // After opening a project: idstamps and schematic/board partners.
+    void link_partners();
+    void open_with_dialog(const QString &title, const QString &directory, const QString &filter,
+                          bool remember_dir);
+    void open_recent(int index);
+    // Takes the document widgets down without touching the window's menus.
+    void destroy_document_widgets();
+    myGraphicsView *create_view(myDocument *doc);
+    QTextEdit *create_text_page(info_page *page);
 
     QSettings *settings_ = nullptr;
+    QHash<QTextEdit *, info_page *> info_records_;
+    bool building_ = false;   // documents are being created: tab changes wait
 };

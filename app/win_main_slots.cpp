@@ -3,37 +3,15 @@
 // move a slot out of this file when you give it a body.
 #include "app/win_main.h"
 
-// ---- Open file: new, open, save, close, recent files, printing ----
-void win_main::file_new_prj() {}
-void win_main::file_new_ssf() {}
-void win_main::file_new_pff() {}
-void win_main::file_open_prj() {}
-void win_main::file_open_ssf() {}
-void win_main::file_open_pff() {}
-void win_main::file_open_examples() {}
-void win_main::file_close() {}
-void win_main::file_save() {}
-void win_main::file_save_as() {}
+// ---- Printing ----
 void win_main::file_print() {}
 void win_main::file_print_to_pdf() {}
-void win_main::file_recent_1() {}
-void win_main::file_recent_2() {}
-void win_main::file_recent_3() {}
-void win_main::file_recent_4() {}
-// Answer Yes to the save question: nothing can be saved yet, so the file
-// stays open (false).
-bool win_main::save_before_drop() { return false; }
 
-// ---- Documents: tabs, documents manager ----
-void win_main::change_document(int) {}
+// ---- Documents manager ----
 void win_main::project_documents_manager() {}
 
 // ---- Undo history ----
-void win_main::edit_undo() {}
-void win_main::edit_redo() {}
 void win_main::edit_undo_redo_history() {}
-void win_main::edit_can_undo_changed(bool) {}
-void win_main::edit_can_redo_changed(bool) {}
 
 // ---- Edit commands and selection ----
 void win_main::edit_cut() {}

@@ -26,6 +26,7 @@ struct app_state {
     QString file_name;                       // the open file's path, empty for a new file
     std::unique_ptr<myProject> project;      // the open file's documents
     myDocument *current_document = nullptr;
+    int highest_idstamp = 0;                 // largest component idstamp of the opened project; new ones go above
 
     int current_unit = 0;                    // index into the length-unit table
     design_settings settings;                // table, live values, layer and role colours
