@@ -9,20 +9,26 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
+#include <cstdlib>
 
 namespace {
 
 int usage()
 {
     return cli_fail(QStringLiteral(
-        "Usage: molvex-cli render FILE OUT.png [--document NAME|INDEX] [--width W] [--height H] [--mode gerber|draft]"));
+        "Usage: molvex-cli render FILE OUT.png [--document NAME|INDEX] [--width W] [--height H] [--mode gerber|draft] [--area X,Y,W,H]"));
 }
 
 // The document named by `which`: its exact name, else its position (from 1)
-// in the file's document list; by default the first schematic or board.
+// in the file's document list; by default the first schematic or board that
+// holds something.
 myDocument *choose_document(myProject &project, const QString &which, QString &error)
 {
     if (which.isNull()) {
+        // An empty first sheet (a board-only project) is passed over.
+        for (const project_entry &e : project.entries)
+            if (e.doc && !e.doc->scene.isEmpty())
+                return e.doc;
         for (const project_entry &e : project.entries)
             if (e.doc)
                 return e.doc;
@@ -59,22 +65,45 @@ bool read_size(const QString &text, int &out)
     return true;
 }
 
+// X,Y,W,H: a scene rectangle in internal units.
+bool read_area(const QString &text, QRect &out)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 4)
+        return false;
+    int v[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        v[i] = parts[i].trimmed().toInt(&ok);
+        if (!ok || std::abs(v[i]) > 4000000)
+            return false;
+    }
+    if (v[2] <= 0 || v[3] <= 0)
+        return false;
+    out = QRect(v[0], v[1], v[2], v[3]);
+    return true;
+}
+
 int run_render(const QStringList &args)
 {
     QStringList files;
     QString which;
     QString mode;
+    QRect area;
     int width = 1600, height = 1000;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         if (a == QLatin1String("--document") || a == QLatin1String("--width") || a == QLatin1String("--height")
-            || a == QLatin1String("--mode")) {
+            || a == QLatin1String("--mode") || a == QLatin1String("--area")) {
             if (i + 1 >= args.size())
                 return usage();
             const QString &v = args[++i];
             if (a == QLatin1String("--document"))
                 which = v;
-            else if (a == QLatin1String("--mode")) {
+            else if (a == QLatin1String("--area")) {
+                if (!read_area(v, area))
+                    return cli_fail(QStringLiteral("--area wants X,Y,W,H in internal units with W and H positive, not \"%1\".").arg(v));
+            } else if (a == QLatin1String("--mode")) {
                 if (v != QLatin1String("gerber") && v != QLatin1String("draft"))
                     return cli_fail(QStringLiteral("--mode is gerber or draft, not \"%1\".").arg(v));
                 mode = v;
@@ -114,7 +143,8 @@ int run_render(const QStringList &args)
     if (type == FILE_PROJECT)
         g.project->number_pages(labelling_date());
 
-    const view_geometry view = view_geometry::fit(document_extent(*doc), QSize(width, height), 10);
+    const view_geometry view = view_geometry::fit(area.isValid() ? area : document_extent(*doc),
+                                                  QSize(width, height), area.isValid() ? 0 : 10);
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::black);
     {
@@ -132,7 +162,7 @@ int run_render(const QStringList &args)
     return 0;
 }
 
-const cli_registration render_reg({"render", "FILE OUT.png [--document NAME|INDEX] [--width W] [--height H] [--mode gerber|draft]",
+const cli_registration render_reg({"render", "FILE OUT.png [--document NAME|INDEX] [--width W] [--height H] [--mode gerber|draft] [--area X,Y,W,H]",
                                    "paint a schematic or board of a file into a PNG image", run_render});
 
 } // namespace
