@@ -234,16 +234,41 @@ void paint_layers(const scene_pass &s, QPainter &p, const view_geometry &view, b
             continue;
         }
         // Draft mode: copper is painted apart and mixed in, so that top and
-        // bottom copper show through each other.
+        // bottom copper show through each other. Only the part of the image
+        // the layer's objects reach is cleared and mixed: the rest would be
+        // transparent and change nothing.
+        const QVector<myObject *> &objects = layer_objects[l];
+        const QRect device(QPoint(0, 0), view.viewport);
+        QRect dirty;
+        for (const myObject *o : objects) {
+            if (o->kind == OBJ_GROUNDPLANE && s.doc.groundplanes_unfilled && !o->moving && !o->points.isEmpty()) {
+                // An unfilled plane is only its outline: its edges count, not
+                // the area inside (a plane under the whole board would
+                // otherwise make every paint mix the full viewport).
+                const int n = o->points.size();
+                for (int i = 0; i < n; ++i) {
+                    const QRect edge = QRect(o->points[i], o->points[(i + 1) % n]).normalized();
+                    dirty |= (s.m.mapRect(QRectF(edge)).toAlignedRect().adjusted(-3, -3, 3, 3) & device);
+                }
+                continue;
+            }
+            dirty |= s.m.mapRect(QRectF(o->displayed_rect())).toAlignedRect().adjusted(-3, -3, 3, 3);
+        }
+        dirty &= device;
+        if (dirty.isEmpty())
+            continue;
         QImage &image = draft_image(view.viewport);
-        image.fill(Qt::transparent);
         {
             QPainter ip(&image);
             hints_off(ip);
-            paint_layer_objects(s, ip, l, layer_objects[l]);
+            ip.setCompositionMode(QPainter::CompositionMode_Source);
+            ip.fillRect(dirty, Qt::transparent);
+            ip.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            ip.setClipRect(dirty);
+            paint_layer_objects(s, ip, l, objects);
         }
         p.setCompositionMode(QPainter::CompositionMode_Exclusion);
-        p.drawImage(0, 0, image);
+        p.drawImage(dirty.topLeft(), image, dirty);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
 }

@@ -171,6 +171,24 @@ void tst_scene_painter::draft_mode_mixes_copper()
     QCOMPARE(pixel(image, QPoint(150, 200)), qRgb(0, 255, 0) & 0xffffff);
     QCOMPARE(pixel(image, QPoint(200, 150)), qRgb(255, 0, 0) & 0xffffff);
 
+    // An unfilled plane on the bottom: its dotted outline mixes in too.
+    myObject *plane = add(doc, OBJ_GROUNDPLANE, LAYER_COPPER_BOTTOM);
+    plane->points << QPoint(-15000, -15000) << QPoint(15000, -15000) << QPoint(15000, 15000) << QPoint(-15000, 15000);
+    plane->refresh(&doc);
+    doc.groundplanes_unfilled = true;
+    image = render(doc);
+    QCOMPARE(count(image.copy(60, 60, 120, 120), qRgb(255, 0, 0)), 0);      // no fill inside
+    QVERIFY(count(image.copy(60, 45, 280, 10), qRgb(255, 0, 0)) > 50);   // the top edge, dotted
+    QCOMPARE(pixel(image, QPoint(200, 200)), qRgb(255, 255, 0) & 0xffffff);
+    QCOMPARE(pixel(image, QPoint(120, 120)), 0u);
+
+    // Nothing of one paint is left for the next, whatever was painted before.
+    myDocument other(false);
+    wire(other, node(other, 12000, 12000), node(other, 14000, 12000), LAYER_COPPER_TOP, 500);
+    image = render(other);
+    QCOMPARE(count(image, qRgb(255, 255, 0)) + count(image, qRgb(255, 0, 0)), 0);
+    QVERIFY(QRect(QPoint(316, 316), QPoint(344, 324)).contains(box_of(image, qRgb(0, 255, 0))));
+
     globals().settings.live.PCB_pad_via_filled = true;
     image = render(doc);
     QCOMPARE(pixel(image, QPoint(200, 200)), qRgb(0, 255, 0) & 0xffffff);     // top covers bottom

@@ -1,0 +1,111 @@
+// Painting the benchmark boards (shared/boards) into a 1920 x 1080 image:
+// the whole board fitted in, and a window 1 cm wide in the middle of it, in
+// both draw modes. The window shows how much culling saves. Run from the
+// build folder:
+//   bench/bench_render --benchmark_counters_tabular=true
+// MOLVEX_BOARDS=<dir> points at another copy of the boards.
+#include "font/vector_font.h"
+#include "io/file_format.h"
+#include "model/document.h"
+#include "model/globals.h"
+#include "model/report.h"
+#include "render/scene_painter.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+QString boards_dir()
+{
+    const QString env = qEnvironmentVariable("MOLVEX_BOARDS");
+    if (!env.isEmpty())
+        return env;
+    const QString beside = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../../shared/boards"));
+    return QFile::exists(beside + QStringLiteral("/small.mvx")) ? beside : QStringLiteral("/work/shared/boards");
+}
+
+// Each board is read once and kept; the one painted becomes the open file.
+myDocument *board(const char *name)
+{
+    static std::map<std::string, std::unique_ptr<myProject>> loaded;
+    auto it = loaded.find(name);
+    if (it == loaded.end()) {
+        auto project = std::make_unique<myProject>();
+        int type = 0;
+        if (!read_file(boards_dir() + QLatin1Char('/') + QLatin1String(name), *project, type))
+            project.reset();
+        it = loaded.emplace(name, std::move(project)).first;
+    }
+    if (!it->second || !it->second->board)
+        return nullptr;
+    globals().open_file_type = FILE_PROJECT;
+    globals().current_document = it->second->board;
+    return it->second->board;
+}
+
+enum class window { fitted, one_cm };
+
+void paint_board(benchmark::State &state, const char *name, window w, bool gerber)
+{
+    myDocument *doc = board(name);
+    if (!doc) {
+        state.SkipWithError("board file not found");
+        return;
+    }
+    globals().settings.live.PCB_pad_via_filled = gerber;
+    const QSize size(1920, 1080);
+    const QRect extent = document_extent(*doc);
+    const view_geometry view = w == window::fitted
+        ? view_geometry::fit(extent, size, 10)
+        : view_geometry::centred(QPointF(extent.center()), size.width() / 3937.0, size);
+    QImage image(size, QImage::Format_RGB32);
+    int shown = 0;
+    const QRect visible = view.visible_rect();
+    for (const myObject *o : doc->scene)
+        shown += o->displayed_rect().intersects(visible);
+    for (auto _ : state) {
+        QPainter p(&image);
+        paint_document(p, *doc, view);
+        p.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["objects"] = doc->scene.size();
+    state.counters["in_view"] = shown;
+}
+
+void BM_small_fitted_draft(benchmark::State &s) { paint_board(s, "small.mvx", window::fitted, false); }
+void BM_big_fitted_draft(benchmark::State &s) { paint_board(s, "big.mvx", window::fitted, false); }
+void BM_big_fitted_gerber(benchmark::State &s) { paint_board(s, "big.mvx", window::fitted, true); }
+void BM_big_1cm_draft(benchmark::State &s) { paint_board(s, "big.mvx", window::one_cm, false); }
+void BM_big_1cm_gerber(benchmark::State &s) { paint_board(s, "big.mvx", window::one_cm, true); }
+
+} // namespace
+
+BENCHMARK(BM_small_fitted_draft)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_big_fitted_draft)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_big_fitted_gerber)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_big_1cm_draft)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_big_1cm_gerber)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    stderr_reporter quiet;
+    reporter_guard guard(&quiet);
+    const QString font = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../data/Internal_Vector_Font"));
+    load_vector_font(font);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
