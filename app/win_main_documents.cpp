@@ -234,14 +234,13 @@ void win_main::refresh_modified()
         any = any || modified;
         if (with_tabs) {
             const QString text = document_name(docs[i]) + (modified ? QStringLiteral("*") : QString());
-            if (tabs->tabText(i) != text)
+            if (tabs->tabText(i) != text) {
                 tabs->setTabText(i, text);
+                project_menu_dirty = 1;   // the Project menu lists the tab texts
+            }
         }
     }
-    if (isWindowModified() != any) {
-        setWindowModified(any);
-        project_menu_dirty = 1;
-    }
+    setWindowModified(any);
 }
 
 void win_main::refresh_undo_actions()

@@ -50,7 +50,8 @@ void myGraphicsView::fit_page()
 {
     const QRectF page = page_rect();
     const QSize port = viewport()->size();
-    if (page.isEmpty() || port.width() < 2 || port.height() < 2) {
+    // A view that is not shown yet has no final size: it fits when it is.
+    if (page.isEmpty() || !isVisible() || port.width() < 2 || port.height() < 2) {
         fit_pending_ = true;
         return;
     }
@@ -66,6 +67,13 @@ void myGraphicsView::fit_page()
 void myGraphicsView::resizeEvent(QResizeEvent *event)
 {
     QGraphicsView::resizeEvent(event);
+    if (fit_pending_)
+        fit_page();
+}
+
+void myGraphicsView::showEvent(QShowEvent *event)
+{
+    QGraphicsView::showEvent(event);
     if (fit_pending_)
         fit_page();
 }

@@ -35,7 +35,7 @@ public:
     QUndoStack *undo_stack() const { return undo_stack_; }
 
     // Scales the view so the page (a board's page rectangle as well) fills
-    // it; done again at the first resize when the view has no size yet.
+    // it; waits until the view is shown when it has no size yet.
     void fit_page();
     // The page rectangle, centred on the origin.
     QRectF page_rect() const;
@@ -43,6 +43,7 @@ public:
 protected:
     void drawBackground(QPainter *painter, const QRectF &rect) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     myDocument *doc_;
