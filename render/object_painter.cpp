@@ -171,11 +171,14 @@ bool power_axis(char pos, axis &x)
     }
 }
 
+// The component whose flags show or hide pin numbers and names: the pin's
+// own, else the component edited in a symbol file (as the bounding rectangle
+// decides it).
 const myComponent *text_owner(const myObject &o, const myDocument *doc)
 {
-    if (globals().open_file_type == FILE_SYMBOL && doc && doc->edited_component)
-        return doc->edited_component;
-    return o.component;
+    if (o.component)
+        return o.component;
+    return doc ? doc->edited_component : nullptr;
 }
 
 void draw_pin(const myObject &o, QPoint a, QPainter &p, const QTransform &m, const myDocument *doc)

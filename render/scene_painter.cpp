@@ -144,7 +144,7 @@ void paint_drill_holes(const scene_pass &s, QPainter &p, const QColor &colour)
 // by the last layer painted.
 void paint_junctions(const scene_pass &s, QPainter &p)
 {
-    const int h = int(500 * std::fabs(s.m.m11()));
+    const int h = pixel_length(s.m, 500);
     const int dot = pixel_length(s.m, 4000);
     const QRect area = s.visible.adjusted(-2000, -2000, 2000, 2000);
     QVector<QLine> crosses;
@@ -296,7 +296,8 @@ void paint_axes(QPainter &p, const view_geometry &view)
 void paint_dot_grid(QPainter &p, const view_geometry &view, double spacing)
 {
     const double scale = std::fabs(view.transform.m11());
-    if (!(scale > 0) || !(spacing > int(10 / scale)))
+    // Dots closer than about 10 pixels are left out.
+    if (!(scale > 0) || !(spacing > std::trunc(10 / scale)))
         return;
     const QTransform inv = view.transform.inverted();
     const QPointF a = inv.map(QPointF(0, 0));
