@@ -143,8 +143,11 @@ int run_render(const QStringList &args)
     if (type == FILE_PROJECT)
         g.project->number_pages(labelling_date());
 
-    const view_geometry view = view_geometry::fit(area.isValid() ? area : document_extent(*doc),
-                                                  QSize(width, height), area.isValid() ? 0 : 10);
+    const QRect shown = area.isValid() ? area : document_extent(*doc);
+    view_geometry view = view_geometry::fit(shown, QSize(width, height), area.isValid() ? 0 : 10);
+    // No closer than the editor's largest zoom, one pixel a unit.
+    if (view.transform.m11() > 1.0)
+        view = view_geometry::centred(QRectF(shown).center(), 1.0, QSize(width, height));
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::black);
     {

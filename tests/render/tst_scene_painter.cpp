@@ -73,6 +73,7 @@ private slots:
     void floating_set_only_while_placing();
     void painter_state_is_restored();
     void view_geometry_fits_and_centres();
+    void extreme_scales_paint_safely();
 };
 
 void tst_scene_painter::hidden_layers_are_not_painted_data()
@@ -564,6 +565,33 @@ void tst_scene_painter::view_geometry_fits_and_centres()
     // A null rectangle still gives a usable view.
     const view_geometry empty = view_geometry::fit(QRect(), QSize(100, 100));
     QVERIFY(empty.transform.m11() > 0);
+}
+
+void tst_scene_painter::extreme_scales_paint_safely()
+{
+    test_state state;
+    QVERIFY(load_font());
+    distinct_colours();
+    globals().settings.live.PCB_grid_visible = true;
+    myDocument doc(false);
+    wire(doc, node(doc, -2000000, -2000000), node(doc, 2000000, 2000000), LAYER_COPPER_TOP, 1500);
+    pad(doc, 40000, 0, 6000, 6000, LAYER_COPPER_TOP, LAYER_COPPER_BOTTOM, 3000);
+    myObject *t = add(doc, OBJ_TEXT, LAYER_SILK_TOP);
+    t->x1 = t->y1 = 50000;
+    t->text = QStringLiteral("Zoom");
+    t->text_height = 100;
+    t->text_position = 'R';
+    t->refresh(&doc);
+    for (bool gerber : {false, true}) {
+        globals().settings.live.PCB_pad_via_filled = gerber;
+        // Far out: everything in a pixel; far in: pens wider than the image
+        // and ends millions of pixels away.
+        const QImage out = render(doc, view(1e-9));
+        QCOMPARE(pixel(out, QPoint(0, 0)), 0u);
+        const QImage in = render(doc, view(1));   // the largest board zoom
+        QVERIFY2(pixel(in, QPoint(210, 190)) == (layer_rgb(LAYER_COPPER_TOP) & 0xffffff),   // the origin holds a grid dot
+                 gerber ? "Gerber mode" : "Draft mode");
+    }
 }
 
 QTEST_MAIN(tst_scene_painter)
