@@ -156,6 +156,20 @@ struct builder {
         wire(prev, to, layer, pen);
     }
 
+    // Moves the whole drawing, nodes included.
+    void shift(int dx, int dy)
+    {
+        for (node_data *n : d->nodes) {
+            n->x += dx;
+            n->y += dy;
+        }
+        for (myComponent *c : d->components)
+            c->translate(dx, dy);
+        for (myObject *o : d->scene)
+            if (!o->component)
+                o->translate(dx, dy);
+    }
+
     void refresh()
     {
         for (myObject *o : d->scene)
@@ -205,7 +219,7 @@ void build_schematic(myDocument *d)
     myObject *d1_a = b.pin(d1, 400000, 310000, 1, "A", 'R');
     myObject *d1_k = b.pin(d1, 460000, 310000, 2, "K", 'L');
     d1->pin_name_visible = d1->pin_number_visible = false;
-    sch_labels(b, d1, 420000, 270000);
+    sch_labels(b, d1, 420000, 262000);
 
     // C1: decoupling capacitor across the supply, vertical.
     myComponent *c1 = b.component("C", "C1", "100n", 4, 280000, 340000);
@@ -235,6 +249,8 @@ void build_schematic(myDocument *d)
     myObject *note = b.text(nullptr, OBJ_TEXT, LAYER_NORMAL, 200000, 470000, 10,
                             QStringLiteral("Lights D1 while 5 V is present on J1."));
     Q_UNUSED(note);
+    // The sheet is centred on the origin: put the circuit in its middle.
+    b.shift(-340000, -340000);
     b.refresh();
 }
 
@@ -261,33 +277,38 @@ void build_board(myDocument *d)
     myObject *j1_1 = b.pad(j1, 20000, 40000, 1, NET_5V, pad, drill, PAD_RECTANGLE);
     myObject *j1_2 = b.pad(j1, 20000, 50000, 2, NET_GND, pad, drill, PAD_ROUND);
     b.rect(j1, LAYER_SILK_TOP, 14000, 34000, 12000, 22000, 500);
-    pcb_labels(b, j1, 12000, 24000);
+    pcb_labels(b, j1, 12000, 66000);
 
     myComponent *r1 = b.component("R", "R1", "330", 2, 60000, 30000);
     myObject *r1_1 = b.pad(r1, 60000, 30000, 1, NET_5V, pad, drill, PAD_ROUND);
     myObject *r1_2 = b.pad(r1, 100000, 30000, 2, NET_LED, pad, drill, PAD_ROUND);
     b.rect(r1, LAYER_SILK_TOP, 68000, 26000, 24000, 8000, 500);
-    pcb_labels(b, r1, 68000, 16000);
+    pcb_labels(b, r1, 68000, 21000);
 
     myComponent *d1 = b.component("D", "D1", "LED green", 3, 100000, 65000);
     myObject *d1_a = b.pad(d1, 100000, 65000, 1, NET_LED, pad, drill, PAD_ROUND);
     myObject *d1_k = b.pad(d1, 110000, 65000, 2, NET_GND, pad, drill, PAD_RECTANGLE);
-    b.ellipse(d1, LAYER_SILK_TOP, 95000 - 4843, 65000 - 9843, 5 * mm, 5 * mm, 500);
-    pcb_labels(b, d1, 118000, 60000);
+    b.ellipse(d1, LAYER_SILK_TOP, 105000 - 9843, 65000 - 9843, 5 * mm, 5 * mm, 500);
+    pcb_labels(b, d1, 120000, 60000);
 
     myComponent *c1 = b.component("C", "C1", "100n", 4, 45000, 60000);
     myObject *c1_1 = b.pad(c1, 45000, 60000, 1, NET_5V, pad, drill, PAD_ROUND);
     myObject *c1_2 = b.pad(c1, 55000, 60000, 2, NET_GND, pad, drill, PAD_ROUND);
     b.rect(c1, LAYER_SILK_TOP, 40000, 55000, 20000, 10000, 500);
-    pcb_labels(b, c1, 40000, 70000);
+    pcb_labels(b, c1, 40000, 72000);
 
-    // Tracks: supply and LED on the top copper, returns on the bottom.
+    // Tracks with 45-degree bends: supply and LED on the top copper, the
+    // return on the bottom copper.
     const double power = 2500, signal = 1500;
-    b.route(j1_1->node1, {{40000, 40000}}, r1_1->node1, LAYER_COPPER_TOP, power);
-    b.route(j1_1->node1, {{40000, 45000}}, c1_1->node1, LAYER_COPPER_TOP, power);
-    b.route(r1_2->node1, {{100000, 45000}}, d1_a->node1, LAYER_COPPER_TOP, signal);
-    b.route(j1_2->node1, {{30000, 80000}, {110000, 80000}}, d1_k->node1, LAYER_COPPER_BOTTOM, power);
-    b.route(c1_2->node1, {{55000, 75000}}, b.node(55000, 80000), LAYER_COPPER_BOTTOM, power);
+    node_data *split = b.node(30000, 40000);
+    b.wire(j1_1->node1, split, LAYER_COPPER_TOP, power);
+    b.route(split, {{40000, 30000}}, r1_1->node1, LAYER_COPPER_TOP, power);
+    b.route(split, {{30000, 45000}}, c1_1->node1, LAYER_COPPER_TOP, power);
+    b.wire(r1_2->node1, d1_a->node1, LAYER_COPPER_TOP, signal);
+    node_data *tee = b.node(55000, 80000);
+    b.route(j1_2->node1, {{20000, 70000}, {30000, 80000}}, tee, LAYER_COPPER_BOTTOM, power);
+    b.route(tee, {{110000, 80000}}, d1_k->node1, LAYER_COPPER_BOTTOM, power);
+    b.wire(c1_2->node1, tee, LAYER_COPPER_BOTTOM, power);
 
     // A ground plane over the bottom copper, shown as an outline until the
     // netlist update fills it.
