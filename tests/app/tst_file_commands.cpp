@@ -454,10 +454,8 @@ void tst_file_commands::save_as_appends_the_extension()
         w.file_new_ssf();
     else
         w.file_new_pff();
-    // The ident text starts a little right of the anchor, so a new symbol
-    // or footprint is asked about its anchor.
-    if (file_type != FILE_PROJECT)
-        f.state.reporter.answers << QStringLiteral("&Yes");
+    // A new symbol or footprint holds its ident at the anchor: saving it
+    // asks nothing about the anchor.
     f.paths << f.path(typed);
     w.a_file_save_as->trigger();
 
@@ -496,14 +494,12 @@ void tst_file_commands::save_as_appends_the_extension()
     QCOMPARE(type, file_type);
 
     // A second Save As starts where the file is.
-    if (file_type != FILE_PROJECT)
-        f.state.reporter.answers << QStringLiteral("&Yes");
     f.paths << f.path(typed);
     w.file_save_as();
     QCOMPARE(f.requests.size(), 2);
     QCOMPARE(f.requests[1].directory, QDir::toNativeSeparators(target));
     QVERIFY(f.errors().isEmpty());
-    QCOMPARE(f.questions().size(), file_type == FILE_PROJECT ? 0 : 2);
+    QVERIFY(f.questions().isEmpty());
 }
 
 void tst_file_commands::save_clears_the_history_and_round_trips()
@@ -869,7 +865,6 @@ void tst_file_commands::open_symbol_rebuilds_the_part_menu()
     win_main &w = *f.w;
     f.part_count = 4;
     w.file_new_ssf();
-    f.state.reporter.answers << QStringLiteral("&Yes");   // the anchor lies just left of the ident
     f.paths << f.path(QStringLiteral("quad"));
     w.file_save_as();
     QVERIFY(QFileInfo::exists(f.path(QStringLiteral("quad.ssf"))));

@@ -118,8 +118,8 @@ void tst_cli_render::options()
     QCOMPARE(QImage(path(QStringLiteral("small.png"))).size(), QSize(320, 200));
 
     // An area of the scene instead of the whole document: the junction of the
-    // example (280000,310000) fills the middle of the image.
-    r = run({example, path(QStringLiteral("area.png")), QStringLiteral("--area"), QStringLiteral("278000,308000,4000,4000"),
+    // example (-60000,-30000) fills the middle of the image.
+    r = run({example, path(QStringLiteral("area.png")), QStringLiteral("--area"), QStringLiteral("-62000,-32000,4000,4000"),
              QStringLiteral("--width"), QStringLiteral("100"), QStringLiteral("--height"), QStringLiteral("100")});
     QCOMPARE(r.code, 0);
     QCOMPARE(QImage(path(QStringLiteral("area.png"))).pixel(50, 50) & 0xffffff, 0u);
