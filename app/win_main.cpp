@@ -1,6 +1,7 @@
 #include "app/win_main.h"
 #include "app/stored_values.h"
 #include "app/win_help_about.h"
+#include "edit/zoom_box.h"
 #include "font/vector_font.h"
 #include "model/globals.h"
 #include "model/report.h"
@@ -511,12 +512,9 @@ void win_main::create_status_bar()
     connect(sb_style_button, &QToolButton::pressed, this, &win_main::sb_style_pressed);
     bar->addPermanentWidget(sb_style_button);
 
-    // The zoom box of the view navigation takes this place; until then an
-    // editable box with the percentage pattern stands in, disabled like it.
-    zoom_box = new QComboBox(bar);
+    zoom_box = new Zoom(bar);
     zoom_box->setObjectName(QStringLiteral("zoom_box"));
-    zoom_box->setEditable(true);
-    zoom_box->setValidator(new QRegExpValidator(validators::zoom_percent(), zoom_box));
+    zoom_box->current_view = [this] { return current_graphics_view(); };
     zoom_box->setEnabled(false);
     bar->addPermanentWidget(zoom_box);
 

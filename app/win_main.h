@@ -2,6 +2,7 @@
 // The program's one main window: every action with its text, shortcut and
 // icon, the menus, the tool bars, the status bar, and the slots all commands
 // arrive at. The window also keeps the settings store of the process.
+#include "edit/zoom_box.h"
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -144,7 +145,7 @@ public:
     QComboBox *sb_layer_box = nullptr;
     QToolButton *sb_grid_button = nullptr;
     QToolButton *sb_style_button = nullptr;
-    QComboBox *zoom_box = nullptr;
+    Zoom *zoom_box = nullptr;
     QLabel *sb_labels[4] = {nullptr, nullptr, nullptr, nullptr};
     QComboBox *sb_unit_box = nullptr;
 
@@ -400,6 +401,11 @@ private:
     void destroy_document_widgets();
     myGraphicsView *create_view(myDocument *doc);
     QTextEdit *create_text_page(info_page *page);
+    // The current schematic or board view; nullptr with no file open or an
+    // information page current (navigation does nothing then).
+    myGraphicsView *current_graphics_view() const;
+    // Gives the current view the mouse tool t.
+    void set_view_tool(int t);
 
     QSettings *settings_ = nullptr;
     QHash<QTextEdit *, info_page *> info_records_;

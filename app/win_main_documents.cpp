@@ -384,8 +384,9 @@ void win_main::change_document(int index)
         sb_refresh();
         sb_grid_tooltip();
         sb_style_tooltip();
-        // The zoom box and the tool remembered for the document's kind
-        // follow once the view navigation and the tools exist.
+        // The zoom box shows the document's scale. The tool remembered for
+        // the document's kind follows once the tools exist.
+        view->refresh_zoom_text();
 
         if (project)
             bar << menu_edit << menu_project << menu_document << menu_output << menu_tools;

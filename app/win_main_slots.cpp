@@ -51,10 +51,8 @@ void win_main::actions_ground_plane() {}
 void win_main::actions_polygon() {}
 void win_main::actions_circle() {}
 void win_main::actions_rectangle() {}
-void win_main::actions_hand() {}
 void win_main::actions_add() {}
 void win_main::actions_connection() {}
-void win_main::actions_select() {}
 void win_main::actions_edit_node() {}
 void win_main::actions_text() {}
 void win_main::actions_pin() {}
@@ -64,16 +62,8 @@ void win_main::actions_set_origin() {}
 void win_main::actions_ruler() {}
 void win_main::actions_add_power() {}
 void win_main::actions_edit_component() {}
-void win_main::actions_zoom() {}
-void win_main::actions_zoom_to_all() {}
 void win_main::mainwindow_select_tab() {}
 void win_main::mainwindow_select_spacebar() {}
-void win_main::mainwindow_panUp() {}
-void win_main::mainwindow_panDown() {}
-void win_main::mainwindow_panLeft() {}
-void win_main::mainwindow_panRight() {}
-void win_main::mainwindow_zoom_in() {}
-void win_main::mainwindow_zoom_out() {}
 void win_main::menu_edit_node_open() {}
 void win_main::menu_edit_component_open() {}
 // No tool runs an operation before documents can be shown.

@@ -1,12 +1,16 @@
 #pragma once
 // The view of one schematic or board document and its scene. The document
 // record (myDocument) belongs to the open project; the view shows it, keeps
-// its undo stack and paints it.
+// its undo stack, paints it and lets the user move around in it.
+#include <QCursor>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QPoint>
+#include <QRect>
 
 class QUndoStack;
 struct myDocument;
+struct scene_options;
 
 // The scene of a document: no graphics items, so no item index; it spans the
 // whole coordinate range of a document.
@@ -24,6 +28,17 @@ private:
 class myGraphicsView : public QGraphicsView {
     Q_OBJECT
 public:
+    // Mouse tool codes the view itself handles.
+    static constexpr int tool_select = 0;
+    static constexpr int tool_zoom = 2;
+    static constexpr int tool_hand = 3;
+
+    // The closest a view may come, in pixels per document unit.
+    static constexpr double schematic_max_scale = 0.02;
+    static constexpr double board_max_scale = 1.0;
+    // Scale of a document with nothing in it (other than a project's page).
+    static constexpr double empty_scale = 0.05;
+
     // doc is not owned; it must outlive the view's use of it (the project
     // destroys its documents after the window has destroyed their views).
     explicit myGraphicsView(myDocument *doc, QWidget *parent = nullptr);
@@ -34,20 +49,101 @@ public:
     // The document's own undo stack (owned by the view).
     QUndoStack *undo_stack() const { return undo_stack_; }
 
-    // Scales the view so the page (a board's page rectangle as well) fills
-    // it; waits until the view is shown when it has no size yet.
+    // The library preview of the add-component dialog: page colour and
+    // objects only, and it does not report its scale to the zoom box.
+    bool is_preview = false;
+    // The current mouse tool (0 select, 2 zoom, 3 hand, ...).
+    int current_tool = tool_select;
+    // Makes t the current tool: drag mode and cursor follow.
+    void set_tool(int t);
+
+    // ---- scale ----
+    // Pixels per document unit (the view is a pure uniform scale).
+    double scale() const { return transform().m11(); }
+    double max_scale() const;
+    // Multiplies the scale by f around the viewport point anchor, never past
+    // the maximum scale. A change that would show anything outside the
+    // scene is undone: false.
+    bool set_scale_by_factor(double f, const QPoint &anchor);
+    bool set_scale_by_factor(double f) { return set_scale_by_factor(f, viewport_centre()); }
+    // Zoom steps (factor 1.25 in, 0.8 out) around anchor; when the step is
+    // kept the zoom box follows and the cursor feedback is refreshed.
+    bool zoom_in(const QPoint &anchor);
+    bool zoom_out(const QPoint &anchor);
+    bool zoom_in() { return zoom_in(viewport_centre()); }
+    bool zoom_out() { return zoom_out(viewport_centre()); }
+    QPoint viewport_centre() const;
+
+    // ---- fits ----
+    // Shows the rectangle spanned by the two corners (inclusive) as large as
+    // fits, within the maximum scale.
+    void fit_rect_exact(const QRect &r);
+    // The same with 5 % of the rectangle's size added on each side.
+    void fit_rect_margin(const QRect &r);
+    // Every object; a document without objects gets the empty-document zoom.
+    void zoom_to_all();
+    // The selection; with nothing selected, every object.
+    void zoom_to_selection();
     void fit_page();
-    // The page rectangle, centred on the origin.
-    QRectF page_rect() const;
+    void fit_page_width();
+    void fit_page_height();
+    // A project's schematic page shows the page; any other document is
+    // centred on its origin at 0.05 pixels per unit.
+    void empty_document_zoom();
+    // The page rectangle, centred on the origin (inclusive corners).
+    QRect page_rect() const;
+    // Union of the displayed rectangles of every object of the scene.
+    QRect objects_rect() const;
+    // Union of the selected objects and components.
+    QRect selection_rect() const;
+
+    // Writes the current percentage into the zoom box.
+    void refresh_zoom_text();
+
+    // ---- scrolling ----
+    // Moves the view by a tenth of a page: dx, dy in -1, 0, 1 (Left / Up
+    // are negative).
+    void pan_step(int dx, int dy);
+    // The scene rectangle seen through the viewport.
+    QRectF visible_scene_rect() const;
+
+    // The bitmap cursor of the zoom tool (a magnifier, hot spot in the lens).
+    static QCursor magnifier_cursor();
 
 protected:
     void drawBackground(QPainter *painter, const QRectF &rect) override;
+    void drawForeground(QPainter *painter, const QRectF &rect) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // Painting state of the editor handed to the scene painter.
+    scene_options paint_options() const;
+    // The document-units point under a viewport pixel, rounded.
+    QPoint scene_point(const QPoint &viewport_pos) const;
+    // The cursor-dependent feedback follows a change of the view.
+    void synthesize_mouse_move();
+    void apply_initial_zoom();
+    // The user has moved the view: no automatic fit any more.
+    void navigated() { initial_zoom_pending_ = false; }
+
     myDocument *doc_;
     myGraphicsScene *scene_;
     QUndoStack *undo_stack_;
-    bool fit_pending_ = false;
+    // The first zoom (every object, or the empty-document zoom) waits until
+    // the view has its size, and follows resizes until the user navigates.
+    bool initial_zoom_pending_ = true;
+
+    // Middle-button panning.
+    bool panning_ = false;
+    QPoint pan_press_;
+    int pan_vertical_ = 0;
+    int pan_horizontal_ = 0;
+    // Zoom tool: press position in document units.
+    QPoint zoom_press_;
+    bool zoom_pressed_ = false;
 };
