@@ -243,10 +243,14 @@ QCursor myGraphicsView::magnifier_cursor()
         "x x--------x x--", "-x x------x x---", "-x xx----xx x---", "--x  xxxx   x---",
         "---xx    xxx x--", "-----xxxx---x x-", "-------------x x", "--------------x-",
     };
+    // Index 1 is a set bit (colour1, black): black in the bitmap, opaque in
+    // the mask.
     QImage bits(16, 16, QImage::Format_Mono);
     QImage mask(16, 16, QImage::Format_Mono);
-    bits.fill(0);
-    mask.fill(0);
+    for (QImage *i : {&bits, &mask}) {
+        i->setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+        i->fill(0);
+    }
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
             const char c = rows[y][x];
