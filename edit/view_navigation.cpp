@@ -92,8 +92,12 @@ void myGraphicsView::fit_rect_exact(const QRect &r)
 {
     if (r.isEmpty())
         return;
-    const bool updates = updatesEnabled();
-    setUpdatesEnabled(false);
+    // Repainting waits until the fit is done. A view whose parent holds its
+    // updates back (a tab being switched to) is left to the parent: turning
+    // them off here would keep them off after the parent lets go.
+    const bool toggle = updatesEnabled();
+    if (toggle)
+        setUpdatesEnabled(false);
     // As large as the viewport allows, two pixels kept free on each side.
     const double w = std::max(1, viewport()->width() - 4);
     const double h = std::max(1, viewport()->height() - 4);
@@ -104,7 +108,8 @@ void myGraphicsView::fit_rect_exact(const QRect &r)
         place(*this, centre, QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0));
         set_scale_by_factor(1.0);   // keeps the maximum scale
     }
-    setUpdatesEnabled(updates);
+    if (toggle)
+        setUpdatesEnabled(true);
     navigated();
     refresh_zoom_text();
 }
