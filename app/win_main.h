@@ -406,6 +406,8 @@ private:
     myGraphicsView *current_graphics_view() const;
     // Gives the current view the mouse tool t.
     void set_view_tool(int t);
+    // Checks the tool action of the view's current tool.
+    void show_view_tool(const myGraphicsView *view);
 
     QSettings *settings_ = nullptr;
     QHash<QTextEdit *, info_page *> info_records_;

@@ -387,6 +387,7 @@ void win_main::change_document(int index)
         // The zoom box shows the document's scale. The tool remembered for
         // the document's kind follows once the tools exist.
         view->refresh_zoom_text();
+        show_view_tool(view);
 
         if (project)
             bar << menu_edit << menu_project << menu_document << menu_output << menu_tools;

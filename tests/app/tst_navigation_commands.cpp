@@ -318,6 +318,15 @@ void tst_navigation_commands::view_tools()
     f.w->a_actions_select->trigger();
     QCOMPARE(v->current_tool, int(myGraphicsView::tool_select));
     QCOMPARE(v->viewport()->cursor().shape(), Qt::ArrowCursor);
+
+    // Each view keeps its tool; the tool bar shows the current view's.
+    f.w->a_actions_hand->trigger();
+    f.select_tab(1);
+    QCOMPARE(f.view(1)->current_tool, int(myGraphicsView::tool_select));
+    QVERIFY(f.w->a_actions_select->isChecked());
+    f.select_tab(0);
+    QCOMPARE(v->current_tool, int(myGraphicsView::tool_hand));
+    QVERIFY(f.w->a_actions_hand->isChecked());
 }
 
 void tst_navigation_commands::nothing_without_a_view()
