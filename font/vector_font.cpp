@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QCoreApplication>
+#include <climits>
+#include <cmath>
 
 int char_code_from_file_name(const QString &path)
 {
@@ -221,6 +223,28 @@ placement placement_for(const myObject &o, bool schematic)
 
 } // namespace
 
+namespace {
+
+// Strokes, advances and outlines are computed in 64 bits and stored back
+// clamped, so that an origin near the int limits or a huge text from a
+// damaged file never overflows.
+int clamp_int(qint64 v)
+{
+    return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : int(v);
+}
+
+// trunc(v) as a whole number, for products of the step and grid values;
+// values past +-2^62 (only from absurd heights) are held there.
+qint64 whole(double v)
+{
+    constexpr double limit = 4611686018427387904.0;   // 2^62
+    if (!(v == v))
+        return 0;
+    return v >= limit ? qint64(limit) : v <= -limit ? -qint64(limit) : qint64(std::trunc(v));
+}
+
+} // namespace
+
 void text_strokes(const myObject &o, const QString &s, int ox, int oy,
                   QPolygon &points, QPolygon &segments, bool schematic)
 {
@@ -229,13 +253,13 @@ void text_strokes(const myObject &o, const QString &s, int ox, int oy,
     const double scale = double(o.text_height) * 60.0;
     const placement p = placement_for(o, schematic);
     const bool italic = o.italic;
-    int advance = 0;
-    int cx = ox, cy = oy;
+    qint64 advance = 0;
+    qint64 cx = ox, cy = oy;
     auto map = [&](int gx, int gy) {
-        const int X0 = int(scale * gx);
-        const int Y = int(scale * gy);
-        const int X = italic ? X0 - Y / 4 : X0;
-        return QPoint(cx + p.ax * X + p.bx * Y, cy + p.cy * X + p.dy * Y);
+        const qint64 X0 = whole(scale * gx);
+        const qint64 Y = whole(scale * gy);
+        const qint64 X = italic ? X0 - Y / 4 : X0;
+        return QPoint(clamp_int(cx + p.ax * X + p.bx * Y), clamp_int(cy + p.cy * X + p.dy * Y));
     };
     const int n = s.size();
     const QChar *chars = s.constData();
@@ -251,9 +275,9 @@ void text_strokes(const myObject &o, const QString &s, int ox, int oy,
             segments.append(map(seg[2], seg[3]));
         }
         advance += g.width;
-        const int C = int(scale * advance);
-        cx = ox + p.ex * C;
-        cy = oy + p.ey * C;
+        const qint64 C = whole(scale * double(advance));
+        cx = qint64(ox) + p.ex * C;
+        cy = qint64(oy) + p.ey * C;
     }
 }
 
@@ -289,28 +313,28 @@ QRect text_extent(const myObject &o, const QString &s)
 int text_width(const myObject &o, const QString &s)
 {
     const double scale = double(o.text_height) * 60.0;
-    int sum = 0;
+    qint64 sum = 0;
     for (QChar ch : s)
         sum += glyph_for(ch.unicode()).width;
-    return int(scale * sum);
+    return clamp_int(whole(scale * double(sum)));
 }
 
 QPolygon port_outline(const myObject &port, int x, int y)
 {
-    const int W = text_width(port, port.text);
-    int N = 2500, F = W + 12500;   // Generic, also used for unknown types
+    const qint64 W = text_width(port, port.text);
+    qint64 N = 2500, F = W + 12500;   // Generic, also used for unknown types
     switch (port.shape) {
     case 1: N = 7500; F = W + 12500; break;   // Input
     case 2: N = 2500; F = W + 7500; break;    // Output
     case 3: N = 7500; F = W + 7500; break;    // Bidirectional
     default: break;
     }
-    auto at = [&](int a, int c) {
+    auto at = [&](qint64 a, qint64 c) {
         switch (port.text_position) {
-        case 'L': return QPoint(x - a, y + c);
-        case 'T': return QPoint(x + c, y - a);
-        case 'B': return QPoint(x + c, y + a);
-        default: return QPoint(x + a, y + c);   // 'R' and unknown letters
+        case 'L': return QPoint(clamp_int(x - a), clamp_int(y + c));
+        case 'T': return QPoint(clamp_int(x + c), clamp_int(y - a));
+        case 'B': return QPoint(clamp_int(x + c), clamp_int(y + a));
+        default: return QPoint(clamp_int(x + a), clamp_int(y + c));   // 'R' and unknown letters
         }
     };
     QPolygon out(6);

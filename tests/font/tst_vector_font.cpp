@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <climits>
 
 Q_DECLARE_METATYPE(QPolygon)
 
@@ -91,6 +92,9 @@ private slots:
     void width();
     void port_outline_data();
     void port_outline();
+    void extreme_strokes_data();
+    void extreme_strokes();
+    void extreme_widths_and_outlines();
     void shipped_font_is_complete();
     void shipped_files_are_canonical();
     void shipped_font_spacing();
@@ -540,6 +544,103 @@ void tst_vector_font::port_outline()
     QCOMPARE(empty.size(), 6);
     QCOMPARE(empty[5], outline[5]);
     QCOMPARE(empty[1], outline[1]);
+}
+
+// Origins near the int limits, heights from a wrapped byte and texts so long
+// that their advance passes the int range (a damaged file gives all three):
+// every stroke end is the exact value where it fits and is held at the int
+// limit where it does not, never wrapped round.
+void tst_vector_font::extreme_strokes_data()
+{
+    QTest::addColumn<char>("pos");
+    QTest::addColumn<bool>("mirror");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QPoint>("origin");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QPolygon>("points");
+    QTest::addColumn<QPolygon>("segments");
+    const int M = INT_MAX, m = INT_MIN;
+    // Height 127: a step of 7620; 'A' has its dot at (22860, -7620) and its
+    // segment from (0, 0) to (15240, -76200) in glyph space.
+    QTest::newRow("R near the top right") << 'R' << false << false << 127 << QPoint(M - 20000, m + 50000) << "A"
+                                          << poly({{M, m + 42380}})
+                                          << poly({{M - 20000, m + 50000}, {M - 4760, m}});
+    QTest::newRow("R mirror near the left") << 'R' << true << false << 127 << QPoint(m + 20000, M - 50000) << "A"
+                                            << poly({{m, M - 57620}})
+                                            << poly({{m + 20000, M - 50000}, {m + 4760, M - 126200}});
+    QTest::newRow("T at the corner") << 'T' << false << false << 127 << QPoint(m, M) << "A"
+                                     << poly({{m, M - 22860}})
+                                     << poly({{m, M}, {m, M - 15240}});
+    // Height -128 (a wrapped byte): a step of -7680; italic leans by -Y/4.
+    QTest::newRow("B board italic, negative height") << 'B' << false << true << -128 << QPoint(m + 1000, m + 1000) << "A"
+                                                     << poly({{m, m}})
+                                                     << poly({{m + 1000, m + 1000}, {m, m}});
+    // 15000 spaces of advance 20 at step 7620: the 'A' after them starts
+    // 2286000000 units along, past the int range.
+    const QString far = QString(15000, QLatin1Char(' ')) + QLatin1Char('A');
+    QTest::newRow("R advance past the int range") << 'R' << false << false << 127 << QPoint(0, 0) << far
+                                                  << poly({{M, -7620}}) << poly({{M, 0}, {M, -76200}});
+    QTest::newRow("R mirror advance past the int range") << 'R' << true << false << 127 << QPoint(-1000000, 5) << far
+                                                         << poly({{m, -7615}}) << poly({{m, 5}, {m, -76195}});
+    QTest::newRow("T board advance past the int range") << 'T' << false << false << 127 << QPoint(3, 4) << far
+                                                        << poly({{-7617, m}}) << poly({{3, m}, {-76197, m}});
+}
+
+void tst_vector_font::extreme_strokes()
+{
+    QFETCH(char, pos);
+    QFETCH(bool, mirror);
+    QFETCH(bool, italic);
+    QFETCH(int, height);
+    QFETCH(QPoint, origin);
+    QFETCH(QString, text);
+    QFETCH(QPolygon, points);
+    QFETCH(QPolygon, segments);
+    test_state state;
+    install_test_font();
+    const myObject o = text_object(pos, mirror, italic, height);
+    QPolygon pts, segs;
+    text_strokes(o, text, origin.x(), origin.y(), pts, segs, false);
+    QCOMPARE(pts, points);
+    QCOMPARE(segs, segments);
+    // The extent of the same text laid out at the origin holds every stroke
+    // end of that layout.
+    QPolygon at0, segs0;
+    text_strokes(o, text, 0, 0, at0, segs0, false);
+    const QRect e = text_extent(o, text, false);
+    for (const QPoint &q : at0 + segs0)
+        QVERIFY2(q.x() >= e.left() && q.x() <= e.right() && q.y() >= e.top() && q.y() <= e.bottom(),
+                 qPrintable(QStringLiteral("%1,%2").arg(q.x()).arg(q.y())));
+}
+
+void tst_vector_font::extreme_widths_and_outlines()
+{
+    test_state state;
+    install_test_font();
+    // 15000 spaces: 2286000000 units at height 127, -2304000000 at -128.
+    const QString far = QString(15000, QLatin1Char(' '));
+    QCOMPARE(text_width(text_object('R', false, false, 127), far), INT_MAX);
+    QCOMPARE(text_width(text_object('R', false, false, -128), far), INT_MIN);
+    QCOMPARE(text_width(text_object('R', false, false, 127), far.left(2000)), 2000 * 20 * 7620);
+
+    // An input port with that name, turned up, anchored near the lowest y:
+    // the near corners and the tip stay exact, the far ones stop at INT_MIN.
+    myObject port(OBJ_PORT);
+    port.text = far;
+    port.text_height = 127;
+    port.text_position = 'T';
+    port.shape = 1;
+    const int m = INT_MIN;
+    QCOMPARE(::port_outline(port, 0, m + 10000),
+             poly({{-5000, m}, {-5000, m + 2500}, {5000, m}, {5000, m + 2500}, {0, m}, {0, m + 7500}}));
+    // Anchored at the far right, pointing right: every x is held at INT_MAX.
+    port.text = QStringLiteral("N");
+    port.text_position = 'R';
+    port.shape = 0;
+    const int M = INT_MAX;
+    QCOMPARE(::port_outline(port, M - 100, 7),
+             poly({{M, -4993}, {M, -4993}, {M, 5007}, {M, 5007}, {M, 7}, {M, 7}}));
 }
 
 // ---------------------------------------------------------------- shipped glyph set
