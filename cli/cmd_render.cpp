@@ -3,9 +3,11 @@
 #include "cli/commands.h"
 #include "font/vector_font.h"
 #include "io/file_format.h"
+#include "io/safe_write.h"
 #include "model/document.h"
 #include "model/globals.h"
 #include "render/scene_painter.h"
+#include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
@@ -119,6 +121,8 @@ int run_render(const QStringList &args)
     }
     if (files.size() != 2)
         return usage();
+    if (files[1].isEmpty())
+        return cli_fail(QStringLiteral("The output file name is empty."));
 
     app_state &g = globals();
     if (!load_vector_font())
@@ -154,9 +158,16 @@ int run_render(const QStringList &args)
         QPainter painter(&image);
         paint_document(painter, *doc, view);
     }
-    QImageWriter writer(files[1], "png");
-    if (!writer.write(image))
-        return cli_fail(QStringLiteral("Cannot write file %1:\n%2").arg(files[1], writer.errorString()));
+    // Encoded in memory first, then written so that a failed write keeps the
+    // old file as it was.
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    QImageWriter writer(&png, "png");
+    QString why;
+    const bool written = writer.write(image) ? write_file_safely(files[1], png.data(), &why)
+                                             : (why = writer.errorString(), false);
+    if (!written)
+        return cli_fail(QStringLiteral("Cannot write file %1:\n%2.").arg(files[1], why));
     cli_out(QStringLiteral("\"%1\" %2 %3x%4 -> %5")
                 .arg(doc->name, QLatin1String(doc->is_schematic ? "sch" : "pcb"))
                 .arg(width)

@@ -18,9 +18,9 @@ std::vector<cli_command> &registry()
     return commands;
 }
 
-void print_help()
+void print_help(FILE *stream)
 {
-    QTextStream out(stdout);
+    QTextStream out(stream);
     out << "Usage: molvex-cli COMMAND [ARGUMENTS]\n\n"
            "The headless twin of Molvex, the schematic and board editor.\n"
            "Exit code 0 on success; on failure a message on stderr and exit code 1.\n\n"
@@ -63,12 +63,13 @@ int main(int argc, char **argv)
     QStringList args = app.arguments();
     args.removeFirst();
     if (args.isEmpty()) {
-        print_help();
+        // Called wrongly: the help goes with the failure, on stderr.
+        print_help(stderr);
         return 1;
     }
     const QString name = args.takeFirst();
     if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
-        print_help();
+        print_help(stdout);
         return 0;
     }
     if (name == QLatin1String("--version")) {

@@ -3,10 +3,15 @@
 #include "support/test_support.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 
 namespace {
 
@@ -24,14 +29,40 @@ QString cli_path()
     return QDir(bin).filePath(QStringLiteral("molvex-cli"));
 }
 
-run_result run(const QStringList &args, const QString &cwd = source_path(QStringLiteral("data")))
+// A child whose files may grow to at most limit bytes, as on a full disk:
+// a write past it fails with "File too large" instead of killing the child.
+class limited_process : public QProcess {
+public:
+    explicit limited_process(qint64 limit) : limit_(limit) {}
+
+protected:
+    void setupChildProcess() override
+    {
+        if (limit_ < 0)
+            return;
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit r;
+        if (getrlimit(RLIMIT_FSIZE, &r) == 0) {
+            r.rlim_cur = rlim_t(limit_);
+            setrlimit(RLIMIT_FSIZE, &r);
+        }
+    }
+
+private:
+    qint64 limit_;
+};
+
+// molvex-cli with the given arguments; file_limit >= 0 caps the size of the
+// files it may write.
+run_result run_cli(const QStringList &args, const QString &cwd = source_path(QStringLiteral("data")),
+                   qint64 file_limit = -1)
 {
-    QProcess p;
+    limited_process p(file_limit);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(cwd);
-    p.start(cli_path(), QStringList{QStringLiteral("render")} + args);
+    p.start(cli_path(), args);
     run_result r;
     if (!p.waitForFinished(60000))
         return r;
@@ -43,6 +74,18 @@ run_result run(const QStringList &args, const QString &cwd = source_path(QString
             lines << l;
     r.err = lines.join(QLatin1Char('\n')).trimmed();
     return r;
+}
+
+run_result run(const QStringList &args, const QString &cwd = source_path(QStringLiteral("data")),
+               qint64 file_limit = -1)
+{
+    return run_cli(QStringList{QStringLiteral("render")} + args, cwd, file_limit);
+}
+
+QByteArray read_all(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 int count(const QImage &image, QRgb colour)
@@ -66,6 +109,9 @@ private slots:
     void options();
     void failures_data();
     void failures();
+    void failed_write_keeps_the_old_file();
+    void refuses_targets_that_are_not_files();
+    void no_command();
 
 private:
     QTemporaryDir dir_;
@@ -143,7 +189,8 @@ void tst_cli_render::failures_data()
     QTest::newRow("index past the end") << QStringList{example, out, "--document", "9"} << "No document \"9\"" << false;
     QTest::newRow("information page") << QStringList{example, out, "--document", "Info 1"} << "is an information page" << false;
     QTest::newRow("missing file") << QStringList{"no/such.mvx", out} << "Cannot read file" << false;
-    QTest::newRow("unwritable output") << QStringList{example, "/no/such/dir/out.png"} << "Cannot write file /no/such/dir/out.png" << false;
+    QTest::newRow("unwritable output") << QStringList{example, "/no/such/dir/out.png"} << "Cannot write file /no/such/dir/out.png:\n" << false;
+    QTest::newRow("empty output name") << QStringList{example, ""} << "The output file name is empty." << false;
     QTest::newRow("no font") << QStringList{source_path("data/Projects/Power_Indicator.mvx"), out} << "Can't load internal vector font in:" << true;
 }
 
@@ -155,7 +202,62 @@ void tst_cli_render::failures()
     const run_result r = without_font ? run(args, dir_.path()) : run(args);
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    // Only the program's own message: no warnings of Qt's file layer.
+    QVERIFY2(!r.err.contains(QStringLiteral("QFile")), qPrintable(r.err));
     QVERIFY(!QFile::exists(QStringLiteral("/tmp/molvex-render-never.png")));
+}
+
+void tst_cli_render::failed_write_keeps_the_old_file()
+{
+    // A full disk (here: a file size limit far below the image) fails the
+    // write with the system's reason, and the old image stays as it was.
+    const QString old = path(QStringLiteral("old.png"));
+    QCOMPARE(run({example, old, QStringLiteral("--width"), QStringLiteral("64"), QStringLiteral("--height"),
+                  QStringLiteral("64")}).code, 0);
+    const QByteArray before = read_all(old);
+    QVERIFY(before.size() > 100);
+    const run_result r = run({example, old}, source_path(QStringLiteral("data")), 2000);
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.err, QStringLiteral("Cannot write file %1:\nFile too large.").arg(old));
+    QCOMPARE(read_all(old), before);
+    // No temporary file is left beside it.
+    QCOMPARE(QDir(dir_.path()).entryList(QStringList{QStringLiteral("old.png*")}, QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("old.png")});
+    QCOMPARE(r.out, QString());
+}
+
+void tst_cli_render::refuses_targets_that_are_not_files()
+{
+    // A pipe would be replaced by a plain file: it is refused and stays.
+    const QString fifo = path(QStringLiteral("pipe.png"));
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    run_result r = run({example, fifo});
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.err, QStringLiteral("Cannot write file %1:\nit is not a regular file.").arg(fifo));
+    struct stat st;
+    QCOMPARE(stat(QFile::encodeName(fifo).constData(), &st), 0);
+    QVERIFY(S_ISFIFO(st.st_mode));
+
+    const QString folder = path(QStringLiteral("folder.png"));
+    QVERIFY(QDir().mkpath(folder));
+    r = run({example, folder});
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.err, QStringLiteral("Cannot write file %1:\nit is a folder.").arg(folder));
+    QVERIFY(QFileInfo(folder).isDir());
+}
+
+void tst_cli_render::no_command()
+{
+    // Called without a command: the usage goes to stderr with the failure.
+    const run_result r = run_cli({});
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.out, QString());
+    QVERIFY2(r.err.startsWith(QStringLiteral("Usage: molvex-cli COMMAND")), qPrintable(r.err));
+    QVERIFY(r.err.contains(QStringLiteral("render FILE OUT.png")));
+    // Asked for: on stdout, success.
+    const run_result help = run_cli({QStringLiteral("--help")});
+    QCOMPARE(help.code, 0);
+    QVERIFY(help.out.startsWith(QStringLiteral("Usage: molvex-cli COMMAND")));
 }
 
 QTEST_MAIN(tst_cli_render)
