@@ -635,6 +635,27 @@ void win_main::change_file_type(int new_file_type)
             a->setEnabled(false);
         for (QWidget *w : std::initializer_list<QWidget *>{sb_grid_button, sb_style_button, sb_unit_box, zoom_box})
             w->setEnabled(false);
+        // With nothing open the window looks as it did at start-up, whichever
+        // document was current when the file closed: both tool bars and the
+        // status-bar controls shown but disabled, no tool checked, no read-outs.
+        for (QToolBar *t : {toolbar_zoom, toolbar_drawing}) {
+            t->setEnabled(true);
+            t->show();
+        }
+        if (QAction *checked = tools_group->checkedAction()) {
+            // An exclusive group cannot be emptied; an optional one can, and
+            // it forgets its checked action when doing so.
+            tools_group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+            checked->setChecked(false);
+            tools_group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+        }
+        sb_layer_box->hide();
+        for (QWidget *w : std::initializer_list<QWidget *>{zoom_box, sb_grid_button, sb_style_button, sb_labels[0],
+                                                           sb_labels[1], sb_labels[2], sb_labels[3], sb_unit_box})
+            w->show();
+        for (QLabel *l : sb_labels)
+            l->clear();
+        zoom_box->setEditText(QString());
         set_menu_bar({menu_file, menu_tools, menu_help});
         g.current_document = nullptr;
         return;

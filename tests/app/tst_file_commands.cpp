@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -177,6 +178,8 @@ private slots:
     void failed_save_changes_nothing_data();
     void failed_save_changes_nothing();
     void recent_files();
+    void closing_looks_like_start_up_data();
+    void closing_looks_like_start_up();
     void anchor_question_data();
     void anchor_question();
     void open_example();
@@ -748,6 +751,56 @@ void tst_file_commands::recent_files()
     QVERIFY(f.errors()[0].startsWith(QStringLiteral("Cannot read file")));
     QCOMPARE(globals().open_file_type, int(FILE_NONE));
     QCOMPARE(w.windowTitle(), QStringLiteral("Molvex"));
+}
+
+// What a window shows with nothing open: tool bars, checked tool, read-outs.
+struct empty_window_look {
+    bool zoom_bar, drawing_bar, labels_shown, zoom_box_shown;
+    QString checked_tool, labels;
+    static empty_window_look of(const win_main &w)
+    {
+        empty_window_look l;
+        l.zoom_bar = !w.toolbar_zoom->isHidden() && w.toolbar_zoom->isEnabled();
+        l.drawing_bar = !w.toolbar_drawing->isHidden() && w.toolbar_drawing->isEnabled();
+        l.labels_shown = !w.sb_labels[0]->isHidden();
+        l.zoom_box_shown = !w.zoom_box->isHidden();
+        l.checked_tool = w.tools_group->checkedAction() ? w.tools_group->checkedAction()->text() : QString();
+        for (const QLabel *label : w.sb_labels)
+            l.labels += label->text();
+        return l;
+    }
+};
+
+void tst_file_commands::closing_looks_like_start_up_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::newRow("closed from the schematic") << 0;
+    QTest::newRow("closed from the board") << 1;
+    QTest::newRow("closed from the information page") << 2;
+}
+
+void tst_file_commands::closing_looks_like_start_up()
+{
+    QFETCH(int, tab);
+    fixture f;
+    win_main &w = *f.w;
+    const empty_window_look start = empty_window_look::of(w);
+    w.file_new_prj();
+    w.tabs->setCurrentIndex(tab);
+    w.a_actions_hand->trigger();
+    w.file_close();
+
+    QCOMPARE(globals().open_file_type, int(FILE_NONE));
+    const empty_window_look closed = empty_window_look::of(w);
+    QCOMPARE(closed.zoom_bar, start.zoom_bar);
+    QCOMPARE(closed.drawing_bar, start.drawing_bar);
+    QCOMPARE(closed.labels_shown, start.labels_shown);
+    QCOMPARE(closed.zoom_box_shown, start.zoom_box_shown);
+    QCOMPARE(closed.checked_tool, start.checked_tool);
+    QCOMPARE(closed.labels, start.labels);
+    QVERIFY(!w.zoom_box->isEnabled());
+    for (QAction *a : w.tools_group->actions())
+        QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
 }
 
 void tst_file_commands::anchor_question_data()
