@@ -3,13 +3,17 @@
 // anyone can look at the font.
 #include "cli/commands.h"
 #include "font/vector_font.h"
+#include "io/safe_write.h"
 #include "model/globals.h"
 #include "model/object.h"
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -34,6 +38,45 @@ void draw_text(QPainter &p, const myObject &o, const QString &s, QPointF at, dou
         p.drawLine(QLineF(map(segments[i]), map(segments[i + 1])));
 }
 
+// Glyph cells: 1 inch = 800 pixels, a step of a height-10 text is 4.8
+// pixels. Sample lines: 400 pixels per inch, then 150 as on a screen.
+const double cell_scale = 800.0 / 100000.0;
+const double scale = 400.0 / 100000.0;
+const double screen_scale = 150.0 / 100000.0;
+const int cols = 16;
+const int sample_heights[] = {8, 10, 14, 20};
+// The largest side of the sheet, as for the images of render.
+const int max_side = 16384;
+
+struct sheet_layout {
+    double step_px = 0;
+    int cell_w = 0, cell_h = 0, rows = 0;
+    int width = 0, height = 0;
+};
+
+// Sizes of the sheet for glyphs of the given height; sample_w is the width
+// of the longest sample line in pixels.
+sheet_layout layout_for(int height, int glyphs, int sample_lines, int sample_w)
+{
+    sheet_layout L;
+    L.step_px = height * 60.0 * cell_scale;
+    L.cell_w = std::max(70, int(L.step_px * 22));
+    L.cell_h = int(L.step_px * 21) + 26;
+    L.rows = (glyphs + cols - 1) / cols;
+    int sample_h = 0, screen_h = 0;
+    for (int h : sample_heights) {
+        sample_h += int(h * 60.0 * 22 * scale) * sample_lines + 10;
+        screen_h += int(h * 60.0 * 22 * screen_scale) * sample_lines + 6;
+    }
+    // 64 bits: glyph rows times cell height can pass the int range for a
+    // font of very many glyphs.
+    const qint64 w = std::max<qint64>(qint64(cols) * L.cell_w, sample_w + 20) + 20;
+    const qint64 h = qint64(L.rows) * L.cell_h + sample_h + screen_h + 60;
+    L.width = int(std::min<qint64>(w, INT_MAX));
+    L.height = int(std::min<qint64>(h, INT_MAX));
+    return L;
+}
+
 int run_font_sheet(const QStringList &args)
 {
     QString out;
@@ -48,6 +91,8 @@ int run_font_sheet(const QStringList &args)
             ++i;
         } else if (a.startsWith(QLatin1Char('-'))) {
             return cli_fail(QStringLiteral("Unknown option \"%1\".").arg(a));
+        } else if (a.isEmpty()) {
+            return cli_fail(QStringLiteral("The output file name is empty."));
         } else if (out.isEmpty()) {
             out = a;
         } else {
@@ -66,22 +111,6 @@ int run_font_sheet(const QStringList &args)
     if (codes.isEmpty())
         return cli_fail(QStringLiteral("The font directory %1 holds no glyph.").arg(dir));
 
-    // Glyph cells: 1 inch = 800 pixels, a step of a height-10 text is 4.8
-    // pixels. Sample lines: 400 pixels per inch, then 150 as on a screen.
-    const double cell_scale = 800.0 / 100000.0;
-    const double scale = 400.0 / 100000.0;
-    myObject glyph(OBJ_TEXT);
-    glyph.text_height = static_cast<signed char>(height);
-    glyph.text_position = 'R';
-    myObject label(OBJ_TEXT);
-    label.text_height = 5;
-    label.text_position = 'R';
-    const double step_px = height * 60.0 * cell_scale;
-    const int cols = 16;
-    const int cell_w = std::max(70, int(step_px * 22));
-    const int cell_h = int(step_px * 21) + 26;
-    const int rows = (codes.size() + cols - 1) / cols;
-
     // Sample lines at the usual heights, in the program's own drawing (no
     // antialiasing) at the sheet scale and at a screen scale of 150 per inch.
     const QStringList samples = {
@@ -90,15 +119,6 @@ int run_font_sheet(const QStringList &args)
         QStringLiteral("THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG! (a+b)*c=d; #$%&@?"),
         QString::fromUtf8("4,7 k\u03a9 \u00b15% 25\u00b0C 10\u00b5H x\u00b2 \u20ac 12 \u00a3 7 \u00a7 3 2\u00d73 6\u00f72 \u00c4\u00d6\u00dc\u00e4\u00f6\u00fc\u00df \u00e9\u00e8\u00ea\u00e7\u00e0\u00f1\u00c5\u00d8"),
     };
-    const int sample_heights[] = {8, 10, 14, 20};
-    int sample_h = 0;
-    for (int h : sample_heights)
-        sample_h += int(h * 60.0 * 22 * scale) * samples.size() + 10;
-    const double screen_scale = 150.0 / 100000.0;
-    int screen_h = 0;
-    for (int h : sample_heights)
-        screen_h += int(h * 60.0 * 22 * screen_scale) * samples.size() + 6;
-
     int sample_w = 0;
     for (int h : sample_heights) {
         myObject t(OBJ_TEXT);
@@ -106,8 +126,34 @@ int run_font_sheet(const QStringList &args)
         for (const QString &s : samples)
             sample_w = std::max(sample_w, int(text_width(t, s) * scale));
     }
-    const int width = std::max(cols * cell_w, sample_w + 20) + 20;
-    const int height_px = rows * cell_h + sample_h + screen_h + 60;
+
+    // A sheet larger than an image the program paints is refused, naming
+    // the largest height that still fits.
+    const sheet_layout L = layout_for(height, codes.size(), samples.size(), sample_w);
+    if (L.width > max_side || L.height > max_side) {
+        int fits = height - 1;
+        while (fits >= 1) {
+            const sheet_layout f = layout_for(fits, codes.size(), samples.size(), sample_w);
+            if (f.width <= max_side && f.height <= max_side)
+                break;
+            --fits;
+        }
+        QString text = QStringLiteral("--height %1 gives a sheet of %2x%3 pixels; at most %4 pixels a side are drawn.")
+                           .arg(height).arg(L.width).arg(L.height).arg(max_side);
+        if (fits >= 1)
+            text += QStringLiteral(" The largest height that fits is %1.").arg(fits);
+        return cli_fail(text);
+    }
+    const double step_px = L.step_px;
+    const int cell_w = L.cell_w, cell_h = L.cell_h, rows = L.rows;
+    const int width = L.width, height_px = L.height;
+
+    myObject glyph(OBJ_TEXT);
+    glyph.text_height = static_cast<signed char>(height);
+    glyph.text_position = 'R';
+    myObject label(OBJ_TEXT);
+    label.text_height = 5;
+    label.text_position = 'R';
     QImage img(width, height_px, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
@@ -152,8 +198,16 @@ int run_font_sheet(const QStringList &args)
     y += 10;
     block(screen_scale, false);
     p.end();
-    if (!img.save(out, "PNG"))
-        return cli_fail(QStringLiteral("Cannot write file %1").arg(out));
+    // Encoded in memory first, then written so that a failed write keeps the
+    // old file as it was.
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    QImageWriter writer(&png, "png");
+    QString why;
+    const bool written = writer.write(img) ? write_file_safely(out, png.data(), &why)
+                                           : (why = writer.errorString(), false);
+    if (!written)
+        return cli_fail(QStringLiteral("Cannot write file %1:\n%2.").arg(out, why));
     cli_out(QStringLiteral("%1 glyphs drawn to %2").arg(codes.size()).arg(out));
     return 0;
 }

@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -19,9 +21,38 @@ struct run_result {
     QString out, err;
 };
 
-run_result run_cli(const QString &cwd, const QStringList &args)
+// A child whose files may grow to at most limit bytes (limit >= 0), as on a
+// full disk: a write past it fails with "File too large".
+class limited_process : public QProcess {
+public:
+    explicit limited_process(qint64 limit) : limit_(limit) {}
+
+protected:
+    void setupChildProcess() override
+    {
+        if (limit_ < 0)
+            return;
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit r;
+        if (getrlimit(RLIMIT_FSIZE, &r) == 0) {
+            r.rlim_cur = rlim_t(limit_);
+            setrlimit(RLIMIT_FSIZE, &r);
+        }
+    }
+
+private:
+    qint64 limit_;
+};
+
+QByteArray read_all(const QString &path)
 {
-    QProcess p;
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+run_result run_cli(const QString &cwd, const QStringList &args, qint64 file_limit = -1)
+{
+    limited_process p(file_limit);
     p.setWorkingDirectory(cwd);
     // Under the leak checker, Qt's offscreen platform reports its screen
     // objects as leaked at exit in every molvex-cli run (before any command
@@ -103,6 +134,53 @@ private slots:
         r = run_cli(data, {empty.filePath(QStringLiteral("no/such/dir/sheet.png"))});
         QCOMPARE(r.code, 1);
         QVERIFY(r.err.contains(QStringLiteral("Cannot write file")));
+        r = run_cli(data, {QString()});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.err.trimmed(), QStringLiteral("The output file name is empty."));
+    }
+
+    void sheet_size_is_capped()
+    {
+        // The tallest heights would make a sheet of over 20000 pixels a side
+        // (1.5 GB of memory): refused before anything is drawn, with the
+        // largest height that fits.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString png = dir.filePath(QStringLiteral("sheet.png"));
+        const QString data = source_path(QStringLiteral("data"));
+        const run_result r = run_cli(data, {png, QStringLiteral("--height"), QStringLiteral("127")});
+        QCOMPARE(r.code, 1);
+        const QRegularExpression why(QStringLiteral("^--height 127 gives a sheet of (\\d+)x(\\d+) pixels; at most "
+                                                    "16384 pixels a side are drawn. The largest height that fits is (\\d+).$"));
+        const QRegularExpressionMatch m = why.match(r.err.trimmed());
+        QVERIFY2(m.hasMatch(), qPrintable(r.err));
+        QVERIFY(m.captured(1).toInt() > 16384 || m.captured(2).toInt() > 16384);
+        const int fits = m.captured(3).toInt();
+        QVERIFY2(fits >= 40 && fits < 127, qPrintable(r.err));
+        QVERIFY(!QFile::exists(png));
+        // One above the largest is refused too, with the same advice.
+        const run_result above = run_cli(data, {png, QStringLiteral("--height"), QString::number(fits + 1)});
+        QCOMPARE(above.code, 1);
+        QVERIFY2(above.err.contains(QStringLiteral("The largest height that fits is %1.").arg(fits)), qPrintable(above.err));
+    }
+
+    void failed_write_keeps_the_old_file()
+    {
+        // A full disk (here: a file size limit far below the sheet) fails
+        // with the system's reason and leaves the old sheet as it was.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString png = dir.filePath(QStringLiteral("old.png"));
+        QFile f(png);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        const QByteArray before(5000, 'x');
+        QCOMPARE(f.write(before), before.size());
+        f.close();
+        const run_result r = run_cli(source_path(QStringLiteral("data")), {png}, 2000);
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.err.trimmed(), QStringLiteral("Cannot write file %1:\nFile too large.").arg(png));
+        QCOMPARE(read_all(png), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.png")});
     }
 };
 
