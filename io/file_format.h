@@ -60,11 +60,16 @@ bool read_xml(const QByteArray &xml, const QString &file_name, read_mode mode,
               myProject *project, myDocument *target, int &file_type,
               const read_options &options = read_options(), myComponent **imported = nullptr);
 
+// The largest XML text a file may unpack to, and the largest file read. The
+// biggest boards unpack to a small fraction of it (100 000 objects: about
+// 14 MB); anything larger is refused before it can exhaust memory.
+constexpr int max_design_size = 256 * 1024 * 1024;
+
 // Container: the file's characters (UTF-8, each one byte of qCompress data)
 // to the XML text. Reports "Cannot read file %1:\n%2." when the file cannot
-// be opened (always) or its compressed data is damaged, and "The file %1 is
-// not an Molvex file." when the signature is missing; the last two only when
-// report_signature is set. False on failure.
+// be opened (always) or its compressed data is damaged or too large, and
+// "The file %1 is not an Molvex file." when the signature is missing; the
+// last two only when report_signature is set. False on failure.
 bool read_container(const QString &path, QByteArray &xml, bool report_signature = true);
 // The same on bytes already read. error receives why it failed (empty when
 // the signature is missing, otherwise the reason the data cannot be used).

@@ -12,6 +12,7 @@
 #include <QXmlDefaultHandler>
 #include <QXmlSimpleReader>
 #include <memory>
+#include <zlib.h>
 
 namespace {
 
@@ -577,50 +578,118 @@ private:
 
 } // namespace
 
+namespace {
+
+// Inflates the zlib stream behind the 4-byte length. The output grows as the
+// stream gives it (starting at the declared size, which a damaged file may
+// get wrong) and never beyond max_design_size. zlib is used directly so that
+// a damaged stream is only reported through our own message.
+bool inflate_stream(const char *data, int size, quint32 declared, QByteArray &out, QString *why)
+{
+    out.clear();
+    z_stream zs = {};
+    if (inflateInit(&zs) != Z_OK) {
+        *why = tr("there is not enough memory");
+        return false;
+    }
+    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
+    zs.avail_in = uInt(size);
+    // One byte more than allowed: a text that fills it is too large.
+    const int room_max = max_design_size + 1;
+    QByteArray buffer;
+    buffer.resize(qBound(1, int(declared), room_max));
+    int have = 0;
+    int result = Z_OK;
+    while (result == Z_OK) {
+        if (have == buffer.size()) {
+            if (buffer.size() == room_max)
+                break;   // full and not ended: too large
+            buffer.resize(int(qMin<qint64>(qint64(buffer.size()) * 2 + 4096, room_max)));
+        }
+        zs.next_out = reinterpret_cast<Bytef *>(buffer.data() + have);
+        zs.avail_out = uInt(buffer.size() - have);
+        result = inflate(&zs, Z_NO_FLUSH);
+        have = buffer.size() - int(zs.avail_out);
+        if (result == Z_BUF_ERROR && zs.avail_out == 0)
+            result = Z_OK;   // only out of room: grow and go on
+    }
+    inflateEnd(&zs);
+    if (result == Z_STREAM_END && have < room_max) {
+        buffer.resize(have);
+        out = buffer;
+        return true;
+    }
+    if (result == Z_MEM_ERROR)
+        *why = tr("there is not enough memory");
+    else if (have == room_max)
+        *why = tr("the file is too large to be a design");
+    else
+        *why = tr("the compressed data is damaged");   // corrupt or cut short
+    return false;
+}
+
+} // namespace
+
 bool decode_container(const QByteArray &raw, QByteArray &xml, QString *error)
 {
     xml.clear();
-    if (error)
-        error->clear();
+    QString why;
     // Each character of the UTF-8 text is one byte of the compressed data.
     QByteArray packed;
     packed.reserve(raw.size());
     const QString chars = QString::fromUtf8(raw.constData(), raw.size());
     for (const QChar c : chars)
         packed.append(c.toLatin1());
-    if (packed.size() < 6 || uchar(packed[4]) != 0x78 || uchar(packed[5]) != 0x9C)
+    if (packed.size() < 6 || uchar(packed[4]) != 0x78 || uchar(packed[5]) != 0x9C) {
+        if (error)
+            error->clear();
         return false;
+    }
     // A zlib stream expands at most about 1032 times: a larger declared size
     // is a damaged header, and trusting it would reserve memory for nothing.
     const quint32 declared = (quint32(uchar(packed[0])) << 24) | (quint32(uchar(packed[1])) << 16) |
                              (quint32(uchar(packed[2])) << 8) | quint32(uchar(packed[3]));
     const quint64 limit = quint64(packed.size() - 4) * 1032 + 64;
-    if (declared > limit || declared >= 0x7fffffffu - 64) {
-        if (error)
-            *error = tr("the compressed data is damaged");
-        return false;
-    }
-    xml = qUncompress(packed);
-    if (xml.isEmpty() && declared != 0) {
-        if (error)
-            *error = tr("the compressed data is damaged");
-        return false;
-    }
-    return true;
+    bool ok = false;
+    if (declared > limit)
+        why = tr("the compressed data is damaged");
+    else if (declared > quint32(max_design_size))
+        why = tr("the file is too large to be a design");
+    else
+        ok = inflate_stream(packed.constData() + 4, packed.size() - 4, declared, xml, &why);
+    if (error)
+        *error = ok ? QString() : why;
+    return ok;
 }
 
 bool read_container(const QString &path, QByteArray &xml, bool report_signature)
 {
     xml.clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        report_warning(tr("Cannot read file %1:\n%2.").arg(path, file.errorString()), tr("Error"));
+    auto cannot_read = [&](const QString &why) {
+        report_warning(tr("Cannot read file %1:\n%2.").arg(path, why), tr("Error"));
         return false;
-    }
-    const QByteArray raw = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        report_warning(tr("Cannot read file %1:\n%2.").arg(path, file.errorString()), tr("Error"));
-        return false;
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        return cannot_read(file.errorString());
+    // Read in pieces up to the size limit: a device or pipe without end
+    // (or a huge file) is refused instead of filling memory.
+    QByteArray raw;
+    if (file.size() > 0 && file.size() <= max_design_size)
+        raw.reserve(int(file.size()));
+    char piece[1 << 16];
+    for (;;) {
+        const qint64 n = file.read(piece, sizeof piece);
+        if (n < 0)
+            return cannot_read(file.errorString());
+        if (n == 0)
+            break;
+        if (raw.size() + n > max_design_size) {
+            if (!report_signature)
+                return false;
+            return cannot_read(tr("the file is too large to be a design"));
+        }
+        raw.append(piece, int(n));
     }
     file.close();
     QString why;
@@ -629,9 +698,8 @@ bool read_container(const QString &path, QByteArray &xml, bool report_signature)
     if (!report_signature)
         return false;
     if (!why.isEmpty())
-        report_warning(tr("Cannot read file %1:\n%2.").arg(path, why), tr("Error"));
-    else
-        report_warning(tr("The file %1 is not an Molvex file.").arg(path), tr("Error"));
+        return cannot_read(why);
+    report_warning(tr("The file %1 is not an Molvex file.").arg(path), tr("Error"));
     return false;
 }
 

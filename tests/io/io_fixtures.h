@@ -4,6 +4,7 @@
 #include "model/document.h"
 #include "model/globals.h"
 #include <QStringList>
+#include <zlib.h>
 
 namespace io_fixtures {
 
@@ -330,6 +331,36 @@ inline void build_footprint(myProject &p)
     c->part = 1;   // library files show their first gate
     c->footprint_link = QStringLiteral("R0805");
     fill_board(*d, nullptr, false);
+}
+
+// The container bytes of a text made of head, count spaces and tail, packed
+// piece by piece (the whole text is never held), with `declared` as the
+// length in the header: a small file that unpacks to a huge text.
+inline QByteArray packed_spaces(const QByteArray &head, qint64 count, const QByteArray &tail, quint32 declared)
+{
+    QByteArray packed(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        packed[i] = char(declared >> (24 - 8 * i));
+    z_stream zs = {};
+    deflateInit(&zs, Z_DEFAULT_COMPRESSION);
+    auto feed = [&](const char *data, int size, int flush) {
+        zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
+        zs.avail_in = uInt(size);
+        char buffer[1 << 16];
+        do {
+            zs.next_out = reinterpret_cast<Bytef *>(buffer);
+            zs.avail_out = sizeof buffer;
+            deflate(&zs, flush);
+            packed.append(buffer, int(sizeof buffer - zs.avail_out));
+        } while (zs.avail_out == 0);
+    };
+    feed(head.constData(), head.size(), Z_NO_FLUSH);
+    const QByteArray blanks(1 << 20, ' ');
+    for (qint64 left = count; left > 0; left -= blanks.size())
+        feed(blanks.constData(), int(qMin<qint64>(left, blanks.size())), Z_NO_FLUSH);
+    feed(tail.constData(), tail.size(), Z_FINISH);
+    deflateEnd(&zs);
+    return QString::fromLatin1(packed.constData(), packed.size()).toUtf8();
 }
 
 } // namespace io_fixtures

@@ -78,6 +78,27 @@ void tst_cli_files::initTestCase()
     io_fixtures::build_project(p);
     project_ = path(QStringLiteral("demo.mvx"));
     QVERIFY(write_file(project_, p, FILE_PROJECT));
+
+    // Files that must not fill memory: a text just over the size limit with
+    // its true length in the header and with a header that understates it,
+    // and a device that never ends.
+    const QByteArray head("<?xml version=\"1.0\"?>\n<molvexproject version=\"1\"");
+    const QByteArray tail("/>\n");
+    const qint64 spaces = qint64(max_design_size) + 1024 * 1024;
+    const quint32 size = quint32(head.size() + spaces + tail.size());
+    for (const quint32 declared : {size, quint32(100)}) {
+        QFile f(path(declared == size ? QStringLiteral("huge.mvx") : QStringLiteral("understated.mvx")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(io_fixtures::packed_spaces(head, spaces, tail, declared));
+    }
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path(QStringLiteral("zero.mvx"))));
+    // A stream damaged in its middle.
+    QByteArray packed = qCompress(QByteArray(200, 'x') + QByteArray(200, 'y'));
+    packed[12] = char(packed[12] ^ 0x5a);
+    packed[13] = char(packed[13] ^ 0xa5);
+    QFile d(path(QStringLiteral("damaged.mvx")));
+    QVERIFY(d.open(QIODevice::WriteOnly));
+    d.write(QString::fromLatin1(packed.constData(), packed.size()).toUtf8());
 }
 
 void tst_cli_files::check_lists_documents()
@@ -157,6 +178,15 @@ void tst_cli_files::failures_data()
         << QStringLiteral("Cannot write file %1/no/x.mvx:\n");
     QTest::newRow("pack of a missing text") << QStringList({QStringLiteral("pack"), QStringLiteral("%1/none.xml"), QStringLiteral("%1/x.mvx")})
                                             << QStringLiteral("Cannot read file %1/none.xml:\nNo such file or directory.");
+    QTest::newRow("damaged data") << QStringList({QStringLiteral("check"), QStringLiteral("%1/damaged.mvx")})
+                                  << QStringLiteral("Cannot read file %1/damaged.mvx:\nthe compressed data is damaged.");
+    QTest::newRow("text too large") << QStringList({QStringLiteral("check"), QStringLiteral("%1/huge.mvx")})
+                                    << QStringLiteral("Cannot read file %1/huge.mvx:\nthe file is too large to be a design.");
+    QTest::newRow("text too large, header understates it")
+        << QStringList({QStringLiteral("dump"), QStringLiteral("%1/understated.mvx")})
+        << QStringLiteral("Cannot read file %1/understated.mvx:\nthe file is too large to be a design.");
+    QTest::newRow("endless device") << QStringList({QStringLiteral("check"), QStringLiteral("%1/zero.mvx")})
+                                    << QStringLiteral("Cannot read file %1/zero.mvx:\nthe file is too large to be a design.");
     QTest::newRow("usage") << QStringList({QStringLiteral("resave"), QStringLiteral("%1/demo.mvx")})
                            << QStringLiteral("Usage: molvex-cli resave IN OUT");
 }
@@ -179,6 +209,9 @@ void tst_cli_files::failures()
     QCOMPARE(r.code, 1);
     QCOMPARE(r.out, QByteArray());
     QVERIFY2(r.err.startsWith(message.arg(dir_.path())), qPrintable(r.err));
+    // A whole message is all that is printed (no library warning before it).
+    if (message.endsWith(QLatin1Char('.')))
+        QCOMPARE(r.err, message.arg(dir_.path()));
 }
 
 QTEST_GUILESS_MAIN(tst_cli_files)

@@ -143,6 +143,8 @@ private slots:
     void reading_errors();
     void failed_open_keeps_settings();
     void container_errors();
+    void container_size_limit_data();
+    void container_size_limit();
     void import_mode();
     void import_failure();
     void save_keeps_old_file_on_failure();
@@ -655,6 +657,43 @@ void tst_file_format::container_errors()
         QVERIFY(write_raw(file, encode_container(xml)));
         QVERIFY(!read_file(file, p, type));
         QVERIFY2(state_->reporter.last_text().contains(QStringLiteral("Parse error")), qPrintable(state_->reporter.last_text()));
+    }
+}
+
+void tst_file_format::container_size_limit_data()
+{
+    // A text of `size` bytes with `declared` in the header; an empty
+    // expectation means it unpacks.
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<quint32>("declared");
+    QTest::addColumn<QString>("why");
+    const qint64 max = max_design_size;
+    const QString too_large = QStringLiteral("the file is too large to be a design");
+    QTest::newRow("largest text") << max << quint32(max) << QString();
+    QTest::newRow("largest text, header too small") << max << quint32(1000) << QString();
+    QTest::newRow("one byte more") << max + 1 << quint32(max + 1) << too_large;
+    QTest::newRow("one byte more, header too small") << max + 1 << quint32(1000) << too_large;
+}
+
+void tst_file_format::container_size_limit()
+{
+    QFETCH(qint64, size);
+    QFETCH(quint32, declared);
+    QFETCH(QString, why);
+    const QByteArray head("<?xml version=\"1.0\"?>\n<molvexproject version=\"1\"");
+    const QByteArray tail("/>\n");
+    const QByteArray raw = io_fixtures::packed_spaces(head, size - head.size() - tail.size(), tail, declared);
+    QVERIFY(raw.size() < 2 * 1024 * 1024);
+    QByteArray xml;
+    QString error = QStringLiteral("unset");
+    const bool ok = decode_container(raw, xml, &error);
+    QCOMPARE(error, why);
+    QCOMPARE(ok, why.isEmpty());
+    if (ok) {
+        QCOMPARE(qint64(xml.size()), size);
+        QVERIFY(xml.startsWith(head) && xml.endsWith(tail));
+    } else {
+        QVERIFY(xml.isEmpty());
     }
 }
 
