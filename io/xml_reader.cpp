@@ -18,6 +18,11 @@ namespace {
 
 QString tr(const char *text) { return QCoreApplication::translate("file_format", text); }
 
+// The gates a symbol may have: the new-symbol dialog offers 1 to 16, and a
+// cancelled dialog leaves 0. A larger count would build a Part menu entry
+// per gate.
+constexpr int max_gates = 16;
+
 enum element_code {
     EL_UNKNOWN, EL_NODE, EL_DOCUMENT, EL_COMPONENT, EL_OBJECT
 };
@@ -91,6 +96,20 @@ public:
             return nullptr;
         }
         return nodes[base + i];
+    }
+    // A count or index that must lie in lo..hi; absent or empty reads 0.
+    int bounded(const char *name, int lo, int hi) const
+    {
+        const QString v = text(name);
+        if (v.isEmpty())
+            return 0;
+        bool ok = false;
+        const int i = v.toInt(&ok);
+        if (!ok || i < lo || i > hi) {
+            fail(QLatin1String(name) + QLatin1Char('=') + v);
+            return 0;
+        }
+        return i;
     }
     void fail(const QString &value) const
     {
@@ -333,7 +352,7 @@ private:
                 return unexpected(name);   // one component per file
             c = doc_->create_component();
             doc_->components.append(c);
-            c->part_count = a.integer("partcount");
+            c->part_count = a.bounded("partcount", 0, max_gates);
             c->part = 1;
             c->ident = a.text("alias") + QStringLiteral("***");
             c->value = QFileInfo(file_name_).completeBaseName();
@@ -346,8 +365,8 @@ private:
             c->ident = a.text("name");
             c->value = a.text("value");
             c->anchor = a.point("anchorpoint");
-            c->part_count = a.integer("partcount");
-            c->part = a.integer("part");
+            c->part_count = a.bounded("partcount", 0, max_gates);
+            c->part = a.bounded("part", 0, c->part_count);
         } else {
             if (doc_ || depth_ != 2)
                 return unexpected(name);   // the one document of the file
@@ -358,7 +377,7 @@ private:
             c->ident = a.text("alias") + QStringLiteral("***");
             if (file_type == FILE_SYMBOL)
                 c->value = QStringLiteral("Value");
-            c->part_count = a.integer("partcount");
+            c->part_count = a.bounded("partcount", 0, max_gates);
             c->part = 1;
         }
         component_ = c;

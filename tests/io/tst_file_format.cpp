@@ -430,6 +430,9 @@ void tst_file_format::defaults_and_numbering()
         "    <polyline layer=\"Normal\" points=\"1\" />\n"
         "    <rectangle layer=\"Frame\" penwidth=\"Heavy\" fillpolygon=\"N\" />\n"
         "    <text layer=\"Frame\" bold=\"N\" italic=\"N\" textposition=\"B\" />\n"
+        "    <symbol partcount=\"16\" part=\"16\" pinnumbervisible=\"Y\" pinnamevisible=\"Y\" />\n"
+        "    <symbol partcount=\"0\" part=\"0\" pinnumbervisible=\"Y\" pinnamevisible=\"Y\" />\n"
+        "    <symbol pinnumbervisible=\"Y\" pinnamevisible=\"Y\" />\n"
         "  </document>\n"
         "</molvexproject>\n");
     myProject p;
@@ -461,6 +464,11 @@ void tst_file_format::defaults_and_numbering()
     QCOMPARE(b->page_width, 1169289);     // boards keep the creation size
     myDocument *s = p.schematics[0];
     QCOMPARE(s->page_width, 0);           // absent page size reads 0
+    // Gate counts and parts at their limits; absent ones read 0.
+    QCOMPARE(s->components.size(), 3);
+    QCOMPARE(QPoint(s->components[0]->part_count, s->components[0]->part), QPoint(16, 16));
+    QCOMPARE(QPoint(s->components[1]->part_count, s->components[1]->part), QPoint(0, 0));
+    QCOMPARE(QPoint(s->components[2]->part_count, s->components[2]->part), QPoint(0, 0));
     QCOMPARE(s->labelling[0]->text, QString());
     for (myObject *o : s->scene) {
         if (o->kind == OBJ_POLYLINE) {
@@ -552,6 +560,23 @@ void tst_file_format::reading_errors_data()
                                    << QStringLiteral("Wrong attribute value (layer=).") << 6;
     QTest::newRow("component flag") << project(sch + QStringLiteral("    <symbol idstamp=\"1\" pinnumbervisible=\"Y\" pinnamevisible=\"maybe\">\n"))
                                     << QStringLiteral("Wrong attribute value (maybe).") << 6;
+    // Gate counts: 0 to 16 (what the new-symbol dialog gives), parts 0 to the count.
+    const QString symbol_file = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE molvexschsymbol>\n<molvexschsymbol version=\"1\">\n"
+        "  <symbol name=\"a\" partcount=\"%1\" pinnumbervisible=\"Y\" pinnamevisible=\"Y\" />\n</molvexschsymbol>\n");
+    QTest::newRow("symbol file gate count") << symbol_file.arg(100000000)
+                                            << QStringLiteral("Wrong attribute value (partcount=100000000).") << 4;
+    QTest::newRow("gate count past int") << symbol_file.arg(QStringLiteral("99999999999"))
+                                         << QStringLiteral("Wrong attribute value (partcount=99999999999).") << 4;
+    const QString placed = QStringLiteral("    <symbol partcount=\"%1\" part=\"%2\" pinnumbervisible=\"Y\" pinnamevisible=\"Y\" />\n");
+    QTest::newRow("gate count 17") << project(sch + placed.arg(17).arg(1))
+                                   << QStringLiteral("Wrong attribute value (partcount=17).") << 6;
+    QTest::newRow("negative gate count") << project(sch + placed.arg(-1).arg(0))
+                                         << QStringLiteral("Wrong attribute value (partcount=-1).") << 6;
+    QTest::newRow("part past the gate count") << project(sch + placed.arg(2).arg(3))
+                                              << QStringLiteral("Wrong attribute value (part=3).") << 6;
+    QTest::newRow("negative part") << project(sch + placed.arg(2).arg(-1))
+                                   << QStringLiteral("Wrong attribute value (part=-1).") << 6;
     QTest::newRow("object outside a document") << project(QStringLiteral("  <wire layer=\"Wire\" />\n"))
                                                << QStringLiteral("Unexpected wire") << 4;
     QTest::newRow("nested component") << project(board + QStringLiteral("    <footprint>\n      <footprint>\n"))
@@ -789,6 +814,31 @@ void tst_file_format::import_failure()
     QVERIFY(c);
     QCOMPARE(c->objects.size(), 1);
     QCOMPARE(scratch->scene.size(), 2);
+
+    // Symbol files: the gate count is checked on import too, and a whole
+    // range of counts still loads, opened and imported.
+    const QString symbol = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE molvexschsymbol>\n<molvexschsymbol version=\"1\">\n"
+        "  <symbol name=\"a\" partcount=\"%1\" pinnumbervisible=\"Y\" pinnamevisible=\"Y\" />\n</molvexschsymbol>\n");
+    myDocument *sheet = host.add_document(DOC_SCHEMATIC, QStringLiteral("sheet"))->doc;
+    const QString sfile = path(QStringLiteral("gates.ssf"));
+    for (const int gates : {0, 1, 16}) {
+        QVERIFY(write_raw(sfile, pack(symbol.arg(gates))));
+        QVERIFY(import_file(sfile, *sheet, &c));
+        QCOMPARE(c->part_count, gates);
+        QCOMPARE(c->part, 1);
+        myProject opened;
+        int type = FILE_NONE;
+        QVERIFY(read_file(sfile, opened, type));
+        QCOMPARE(opened.entries[0].doc->edited_component->part_count, gates);
+        QCOMPARE(opened.entries[0].doc->edited_component->part, 1);
+    }
+    state_->reporter.clear();
+    QVERIFY(write_raw(sfile, pack(symbol.arg(17))));
+    QVERIFY(!import_file(sfile, *sheet, &c));
+    QCOMPARE(state_->reporter.last_text(),
+             QStringLiteral("File %1\nParse error at line 4 in XML data:\nWrong attribute value (partcount=17).").arg(sfile));
+    QCOMPARE(sheet->components.size(), 3);
 }
 
 void tst_file_format::save_keeps_old_file_on_failure()
