@@ -185,6 +185,15 @@ public:
     {
         const int depth = depth_--;
         if (depth == 1) {
+            // A symbol or footprint file is its one component: without it
+            // the file is damaged (saving it would invent one).
+            const bool library = import_ || file_type != FILE_PROJECT;
+            if (library && !(import_ ? imported != nullptr : doc_ != nullptr)) {
+                const bool symbol = root_type_ == FILE_SYMBOL ||
+                                    (root_type_ == FILE_PROJECT && target && target->is_schematic);
+                error_text = tr("Missing %1").arg(QLatin1String(symbol ? "symbol" : "footprint"));
+                return false;
+            }
             root_closed = true;
             return true;
         }
@@ -230,6 +239,7 @@ private:
             type = FILE_FOOTPRINT;
         else
             return unexpected(name);
+        root_type_ = type;
         doc_ = import_ ? target : nullptr;
         component_ = nullptr;
         atts.value(QLatin1String("version"));   // not used
@@ -589,6 +599,7 @@ private:
     const read_options &options_;
     design_settings &settings_;
     int depth_ = 0;
+    int root_type_ = FILE_NONE;   // the file type its root element names
     myDocument *doc_ = nullptr;
     bool in_document_ = false;
     myComponent *component_ = nullptr;

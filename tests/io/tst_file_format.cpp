@@ -577,6 +577,13 @@ void tst_file_format::reading_errors_data()
                                               << QStringLiteral("Wrong attribute value (part=3).") << 6;
     QTest::newRow("negative part") << project(sch + placed.arg(2).arg(-1))
                                    << QStringLiteral("Wrong attribute value (part=-1).") << 6;
+    QTest::newRow("symbol file without its symbol")
+        << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE molvexschsymbol>\n<molvexschsymbol version=\"1\"/>\n")
+        << QStringLiteral("Missing symbol") << 3;
+    QTest::newRow("footprint file with nothing in it")
+        << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE molvexpcbsymbol>\n<molvexpcbsymbol version=\"1\">\n"
+                          "</molvexpcbsymbol>\n")
+        << QStringLiteral("Missing footprint") << 4;
     QTest::newRow("object outside a document") << project(QStringLiteral("  <wire layer=\"Wire\" />\n"))
                                                << QStringLiteral("Unexpected wire") << 4;
     QTest::newRow("nested component") << project(board + QStringLiteral("    <footprint>\n      <footprint>\n"))
@@ -839,6 +846,19 @@ void tst_file_format::import_failure()
     QCOMPARE(state_->reporter.last_text(),
              QStringLiteral("File %1\nParse error at line 4 in XML data:\nWrong attribute value (partcount=17).").arg(sfile));
     QCOMPARE(sheet->components.size(), 3);
+
+    // A library file without its component imports nothing, with a message.
+    for (const QString &root : {QStringLiteral("molvexschsymbol"), QStringLiteral("molvexpcbsymbol")}) {
+        state_->reporter.clear();
+        QVERIFY(write_raw(sfile, pack(QStringLiteral("<?xml version=\"1.0\"?>\n<%1 version=\"1\">\n</%1>\n").arg(root))));
+        c = reinterpret_cast<myComponent *>(1);
+        QVERIFY(!import_file(sfile, *sheet, &c));
+        QCOMPARE(c, nullptr);
+        QCOMPARE(state_->reporter.last_text(),
+                 QStringLiteral("File %1\nParse error at line 3 in XML data:\nMissing %2")
+                     .arg(sfile, root == QLatin1String("molvexschsymbol") ? QStringLiteral("symbol") : QStringLiteral("footprint")));
+        QCOMPARE(sheet->components.size(), 3);
+    }
 }
 
 void tst_file_format::save_keeps_old_file_on_failure()
