@@ -638,9 +638,14 @@ void win_main::change_file_type(int new_file_type)
         // With nothing open the window looks as it did at start-up, whichever
         // document was current when the file closed: both tool bars and the
         // status-bar controls shown but disabled, no tool checked, no read-outs.
-        for (QToolBar *t : {toolbar_zoom, toolbar_drawing}) {
-            t->setEnabled(true);
-            t->show();
+        // The tool bars an information page put away come back; those the
+        // user hid stay hidden.
+        if (tool_bars_away_for_page) {
+            for (QToolBar *t : {toolbar_zoom, toolbar_drawing}) {
+                t->setEnabled(true);
+                t->show();
+            }
+            tool_bars_away_for_page = false;
         }
         if (QAction *checked = tools_group->checkedAction()) {
             // An exclusive group cannot be emptied; an optional one can, and

@@ -152,6 +152,8 @@ public:
     // The project's tabs; created with the first document of a project.
     QTabWidget *tabs = nullptr;
     unsigned char project_menu_dirty = 1;
+    // The Zoom and Drawing tool bars are hidden because an information page is current.
+    bool tool_bars_away_for_page = false;
     // File-name part of the open file, shown in the title and the save question.
     QString current_file_name;
     // The open file has no path yet: Save is disabled, saving goes through Save As.

@@ -349,6 +349,7 @@ void win_main::change_document(int index)
             t->setEnabled(true);
             t->show();
         }
+        tool_bars_away_for_page = false;
         a_actions_ruler->setEnabled(true);
         if (g.open_file_type == FILE_PROJECT && tabs->currentIndex() != index) {
             building_ = true;
@@ -400,6 +401,7 @@ void win_main::change_document(int index)
             t->setEnabled(false);
             t->hide();
         }
+        tool_bars_away_for_page = true;
         a_documents_realtime_drc->setEnabled(false);
         a_documents_insulation_check->setEnabled(false);
         // The current schematic or board stays what it was.
