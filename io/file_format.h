@@ -92,6 +92,13 @@ QByteArray build_xml(myProject &project, int file_type, design_settings *setting
 bool write_file(const QString &path, myProject &project, int file_type,
                 design_settings *settings = nullptr);
 
+// The text without the characters an XML 1.0 document cannot hold, not even
+// as character references: control characters other than tab, line feed
+// and carriage return, U+FFFE, U+FFFF and halves of surrogate pairs. The
+// reader drops them from every text it reads and the writer from every text
+// it writes, so a saved file stays well-formed.
+QString xml_characters(const QString &text);
+
 // One device of a symbol's device list.
 struct device_row {
     QString name;        // device name

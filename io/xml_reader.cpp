@@ -33,7 +33,7 @@ class attributes {
 public:
     attributes(const QXmlAttributes &a, QString &error) : a_(a), error_(error) {}
 
-    QString text(const char *name) const { return a_.value(QLatin1String(name)); }
+    QString text(const char *name) const { return xml_characters(a_.value(QLatin1String(name))); }
     int integer(const char *name) const { return a_.value(QLatin1String(name)).toInt(); }
     QPoint point(const char *name) const { return text_to_point(a_.value(QLatin1String(name))); }
     QPolygon points(const char *name) const { return text_to_points(a_.value(QLatin1String(name))); }

@@ -72,7 +72,7 @@ public:
         text.append(QLatin1Char(' '));
         text.append(QLatin1String(name));
         text.append(QLatin1String("=\""));
-        for (const QChar c : value) {
+        for (const QChar c : xml_characters(value)) {
             switch (c.unicode()) {
             case '&': text.append(QLatin1String("&amp;")); break;
             case '<': text.append(QLatin1String("&lt;")); break;
@@ -506,6 +506,40 @@ struct writer {
 };
 
 } // namespace
+
+QString xml_characters(const QString &text)
+{
+    const int n = text.size();
+    const QChar *s = text.constData();
+    // Whether the character at i is kept, and how many QChars it takes.
+    auto keep = [&](int i, int &step) {
+        const ushort u = s[i].unicode();
+        step = 1;
+        if (u < 0x20)
+            return u == 0x9 || u == 0xA || u == 0xD;
+        if (QChar::isHighSurrogate(u)) {
+            if (i + 1 < n && s[i + 1].isLowSurrogate()) {
+                step = 2;
+                return true;
+            }
+            return false;
+        }
+        return !QChar::isLowSurrogate(u) && u != 0xFFFE && u != 0xFFFF;
+    };
+    int i = 0;
+    int step = 1;
+    while (i < n && keep(i, step))
+        i += step;
+    if (i == n)
+        return text;   // the usual case: nothing to drop, nothing copied
+    QString out;
+    out.reserve(n);
+    out.append(s, i);
+    for (; i < n; i += step)
+        if (keep(i, step))
+            out.append(s + i, step);
+    return out;
+}
 
 QByteArray build_xml(myProject &project, int file_type, design_settings *settings, const QString &version)
 {

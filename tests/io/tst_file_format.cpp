@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 #include <csignal>
 #include <sys/resource.h>
@@ -135,6 +136,7 @@ private slots:
     void example_board_lines();
     void value_forms();
     void empty_documents();
+    void characters_outside_xml();
     void container_bytes();
     void library_file_layout();
     void defaults_and_numbering();
@@ -363,6 +365,52 @@ void tst_file_format::empty_documents()
                                         QStringLiteral("  <document name=\"Info\" type=\"txt\" html=\"\">"),
                                         QStringLiteral("  </document>"), QStringLiteral("</molvexproject>"),
                                         QString()}));
+}
+
+void tst_file_format::characters_outside_xml()
+{
+    // Characters no XML 1.0 file can hold, not even as references, beside
+    // ones it can: a pair of surrogates, tab, line breaks, U+FFFD.
+    const QString face = QString::fromUcs4(U"\U0001F600");
+    const QString mixed = QStringLiteral("a") + QChar(0x7) + QStringLiteral("b") + QChar(0) + QStringLiteral("c") +
+                          QChar(0xFFFF) + QStringLiteral("d") + QChar(0xD800) + QStringLiteral("e") + QChar(0xDC00) +
+                          QStringLiteral("f") + QChar(0x1F) + QChar(0xFFFE) + QStringLiteral("\t\n\r") + face + QChar(0xFFFD);
+    const QString clean = QStringLiteral("abcdef\t\n\r") + face + QChar(0xFFFD);
+    QCOMPARE(xml_characters(mixed), clean);
+    QCOMPARE(xml_characters(clean), clean);
+
+    // Written: dropped, so the file is well-formed for any XML parser.
+    myProject p;
+    myDocument *s = p.add_document(DOC_SCHEMATIC, QStringLiteral("S") + QChar(0x1B))->doc;
+    io_fixtures::place(*s, io_fixtures::text(*s, LAYER_FRAME, 0, 0, mixed, 'R', false));
+    p.add_document(DOC_INFO, QStringLiteral("Notes"))->info->html = QStringLiteral("<p>ring") + QChar(0x7) + QStringLiteral("</p>");
+    const QByteArray xml = build_xml(p, FILE_PROJECT);
+    QXmlStreamReader strict(xml);
+    while (!strict.atEnd())
+        strict.readNext();
+    QVERIFY2(!strict.hasError(), qPrintable(strict.errorString()));
+    myProject loaded;
+    int type = FILE_NONE;
+    QVERIFY(open_xml(QString::fromUtf8(xml), loaded, type));
+    QCOMPARE(loaded.schematics[0]->name, QStringLiteral("S"));
+    QCOMPARE(loaded.schematics[0]->scene.to_list().first()->text, clean);
+    QCOMPARE(loaded.entries[1].info->html, QStringLiteral("<p>ring</p>"));
+
+    // Read: references to them are dropped, and the file saved from what
+    // was read reads and saves again unchanged.
+    const QString refs = QString::fromLatin1(board_header) + QStringLiteral(
+        "  <document name=\"B&#x7;\" type=\"pcb\">\n"
+        "    <text layer=\"SilkTop\" point1=\"0,0\" text=\"x&#x7;y&#0;z&#xFFFF;w&#xD800;v&#x1;&#9;u\" height=\"10\" "
+        "bold=\"N\" italic=\"N\" textposition=\"R\" textmirror=\"N\" />\n"
+        "  </document>\n</molvexproject>\n");
+    myProject r;
+    QVERIFY(open_xml(refs, r, type));
+    QCOMPARE(r.board->name, QStringLiteral("B"));
+    QCOMPARE(r.board->scene.to_list().first()->text, QStringLiteral("xyzwv\tu"));
+    const QByteArray once = build_xml(r, FILE_PROJECT);
+    myProject again;
+    QVERIFY(open_xml(QString::fromUtf8(once), again, type));
+    QCOMPARE(build_xml(again, FILE_PROJECT), once);
 }
 
 void tst_file_format::container_bytes()
