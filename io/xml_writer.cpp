@@ -579,6 +579,15 @@ QByteArray encode_container(const QByteArray &xml)
 
 bool write_container(const QString &path, const QByteArray &xml)
 {
+    // The file is written beside the target and renamed over it: a device,
+    // a pipe or a folder there would be replaced, so only a regular file
+    // (or a link to one, which stays a link) is overwritten.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile()) {
+        report_warning(tr("Cannot write file %1:\n%2.").arg(path, tr("it is not a regular file")),
+                       QStringLiteral("Molvex"));
+        return false;
+    }
     const QByteArray raw = encode_container(xml);
     QSaveFile file(path);
     auto fail = [&](const QString &why) {

@@ -13,6 +13,7 @@
 #include <QtTest>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -150,6 +151,8 @@ private slots:
     void import_mode();
     void import_failure();
     void save_keeps_old_file_on_failure();
+    void save_onto_other_than_a_file_data();
+    void save_onto_other_than_a_file();
     void devices_data();
     void devices();
     void read_devices_from_file();
@@ -945,6 +948,57 @@ void tst_file_format::save_keeps_old_file_on_failure()
     QCOMPARE(read_raw(old), before);
     QCOMPARE(QDir(dir_.path()).entryList(QStringList() << QStringLiteral("keep.mvx*"), QDir::Files | QDir::Hidden),
              QStringList({QStringLiteral("keep.mvx")}));   // no temporary file left behind
+}
+
+void tst_file_format::save_onto_other_than_a_file_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("pipe") << QStringLiteral("fifo") << false;
+    QTest::newRow("folder") << QStringLiteral("folder") << false;
+    QTest::newRow("link to a pipe") << QStringLiteral("link-fifo") << false;
+    QTest::newRow("link to a file") << QStringLiteral("link-file") << true;
+}
+
+void tst_file_format::save_onto_other_than_a_file()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, written);
+    const QString target = path(QStringLiteral("onto-") + kind);
+    const QString behind = target + QStringLiteral(".real");
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(target));
+    else if (kind == QLatin1String("link-fifo"))
+        QVERIFY(mkfifo(QFile::encodeName(behind).constData(), 0600) == 0 && QFile::link(behind, target));
+    else
+        QVERIFY(write_raw(behind, "old") && QFile::link(behind, target));
+    const QStringList before = QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+
+    myProject p;
+    io_fixtures::build_project(p);
+    QCOMPARE(write_file(target, p, FILE_PROJECT), written);
+    // Nothing is replaced and no temporary file stays behind.
+    QCOMPARE(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), before);
+    struct stat st;
+    QCOMPARE(lstat(QFile::encodeName(target).constData(), &st), 0);
+    if (kind == QLatin1String("fifo"))
+        QVERIFY(S_ISFIFO(st.st_mode));
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(S_ISDIR(st.st_mode));
+    else
+        QVERIFY(S_ISLNK(st.st_mode));   // links stay links
+    if (written) {
+        QVERIFY(state_->reporter.messages.isEmpty());
+        QByteArray xml;
+        QVERIFY(read_container(target, xml));
+        QCOMPARE(xml, build_xml(p, FILE_PROJECT));
+    } else {
+        QCOMPARE(state_->reporter.messages.size(), 1);
+        QCOMPARE(state_->reporter.messages[0].title, QStringLiteral("Molvex"));
+        QCOMPARE(state_->reporter.last_text(), QStringLiteral("Cannot write file %1:\nit is not a regular file.").arg(target));
+    }
 }
 
 void tst_file_format::devices_data()
