@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPolygon>
 #include <QVector>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -56,6 +57,18 @@ QPolygon stroke_segments;
 QPolygon mapped;
 QVector<QLine> lines;
 
+// Points near the int limits (from a damaged file) are offset in 64 bits and
+// held within the int range, never wrapped round.
+int clamp_int(qint64 v)
+{
+    return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : int(v);
+}
+
+QPoint point_at(qint64 x, qint64 y)
+{
+    return QPoint(clamp_int(x), clamp_int(y));
+}
+
 void set_pen_width(QPainter &p, int w)
 {
     shared_pen.setWidth(w);
@@ -67,15 +80,15 @@ QPoint offset_if(bool apply, int x, int y)
     if (!apply)
         return QPoint(x, y);
     const QPoint d = globals().drag_offset;
-    return QPoint(x + d.x(), y + d.y());
+    return point_at(qint64(x) + d.x(), qint64(y) + d.y());
 }
 
 // Segments whose pixel extents differ by one pixel are bent to a clean
 // 45-degree step.
 QLine pixel_fixed(QPoint a, QPoint b)
 {
-    const int dx = std::abs(a.x() - b.x());
-    const int dy = std::abs(a.y() - b.y());
+    const qint64 dx = std::abs(qint64(a.x()) - b.x());
+    const qint64 dy = std::abs(qint64(a.y()) - b.y());
     if (dx != 0 && dy != 0) {
         if (dx - dy == 1)
             b.rx() += a.x() < b.x() ? -1 : 1;
@@ -91,8 +104,8 @@ QRect screen_rect(const QTransform &m, QPoint tl, int w_px, int h_px)
 {
     QPoint p = m.map(tl);
     if (m.m11() < 0)
-        p.rx() -= w_px;
-    return QRect(p, QPoint(p.x() + w_px - 1, p.y() + h_px - 1));
+        p.rx() = clamp_int(qint64(p.x()) - w_px);
+    return QRect(p, point_at(qint64(p.x()) + w_px - 1, qint64(p.y()) + h_px - 1));
 }
 
 // The anchor of pins, pads, vias, ports and power symbols: their node, or the
@@ -134,8 +147,9 @@ void draw_unconnected_cross(const myObject &o, QPoint a, QPainter &p, const QTra
     if (o.node1 && !o.node1->connections.isEmpty())
         return;
     set_pen_width(p, 0);
-    const QLine l[2] = {QLine(m.map(QPoint(a.x() + 1000, a.y() + 1000)), m.map(QPoint(a.x() - 1000, a.y() - 1000))),
-                        QLine(m.map(QPoint(a.x() + 1000, a.y() - 1000)), m.map(QPoint(a.x() - 1000, a.y() + 1000)))};
+    const qint64 x = a.x(), y = a.y();
+    const QLine l[2] = {QLine(m.map(point_at(x + 1000, y + 1000)), m.map(point_at(x - 1000, y - 1000))),
+                        QLine(m.map(point_at(x + 1000, y - 1000)), m.map(point_at(x - 1000, y + 1000)))};
     p.drawLines(l, 2);
 }
 
@@ -145,7 +159,7 @@ struct axis {
     int ax = 0, ay = 0, bx = 0, by = 0;
     QPoint at(QPoint anchor, int a, int b) const
     {
-        return QPoint(anchor.x() + ax * a + bx * b, anchor.y() + ay * a + by * b);
+        return point_at(qint64(anchor.x()) + ax * a + bx * b, qint64(anchor.y()) + ay * a + by * b);
     }
 };
 
@@ -236,14 +250,15 @@ void draw_pad(const myObject &o, QPainter &p, const QTransform &m)
         const QPoint c = m.map(a);
         const int ra = pixel_length(m, w * 0.5);
         const int rb = pixel_length(m, h * 0.5);
-        p.drawEllipse(QRect(QPoint(c.x() - ra, c.y() - rb), QPoint(c.x() + ra - 1, c.y() + rb - 1)));
+        p.drawEllipse(QRect(point_at(qint64(c.x()) - ra, qint64(c.y()) - rb),
+                            point_at(qint64(c.x()) + ra - 1, qint64(c.y()) + rb - 1)));
         break;
     }
     case PAD_RECTANGLE:
-        p.drawRect(screen_rect(m, QPoint(a.x() - w / 2, a.y() - h / 2), pixel_length(m, w), pixel_length(m, h)));
+        p.drawRect(screen_rect(m, point_at(qint64(a.x()) - w / 2, qint64(a.y()) - h / 2), pixel_length(m, w), pixel_length(m, h)));
         break;
     case PAD_ROUNDED_RECTANGLE: {
-        const QRect r = screen_rect(m, QPoint(a.x() - w / 2, a.y() - h / 2), pixel_length(m, w), pixel_length(m, h));
+        const QRect r = screen_rect(m, point_at(qint64(a.x()) - w / 2, qint64(a.y()) - h / 2), pixel_length(m, w), pixel_length(m, h));
         const double radius = 0.5 * std::fabs(m.m11()) * std::min(w, h);
         p.drawRoundedRect(QRectF(r.left(), r.top(), r.width(), r.height()), radius, radius, Qt::AbsoluteSize);
         break;

@@ -112,6 +112,8 @@ private slots:
     void failed_write_keeps_the_old_file();
     void refuses_targets_that_are_not_files();
     void no_command();
+    void extreme_coordinates_data();
+    void extreme_coordinates();
 
 private:
     QTemporaryDir dir_;
@@ -258,6 +260,61 @@ void tst_cli_render::no_command()
     const run_result help = run_cli({QStringLiteral("--help")});
     QCOMPARE(help.code, 0);
     QVERIFY(help.out.startsWith(QStringLiteral("Usage: molvex-cli COMMAND")));
+}
+
+void tst_cli_render::extreme_coordinates_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("find");      // a piece of the example's XML text ...
+    QTest::addColumn<QString>("replace");   // ... and what a damaged file has there
+    const QString top_right = QStringLiteral("point=\"2147483647,-2147483648\"");
+    const QString bottom_left = QStringLiteral("point=\"-2147483648,2147483647\"");
+    auto node = [](int index, const QString &point) { return QStringLiteral("index=\"%1\" %2").arg(index).arg(point); };
+    // Nodes of pins, power symbols and pads at the int limits, so that their
+    // figures and texts reach past them.
+    QTest::newRow("pin node top right") << "Schematic 1" << "index=\"2\" point=\"-40000,-30000\"" << node(2, top_right);
+    QTest::newRow("pin node bottom left") << "Schematic 1" << "index=\"0\" point=\"-100000,-30000\"" << node(0, bottom_left);
+    QTest::newRow("power node top right") << "Schematic 1" << "index=\"8\" point=\"-60000,-50000\"" << node(8, top_right);
+    QTest::newRow("power node bottom left") << "Schematic 1" << "index=\"9\" point=\"-60000,70000\"" << node(9, bottom_left);
+    QTest::newRow("pad node top right") << "Board 1" << "index=\"0\" point=\"20000,40000\"" << node(0, top_right);
+    QTest::newRow("pad node bottom left") << "Board 1" << "index=\"5\" point=\"110000,65000\"" << node(5, bottom_left);
+    // A text at the limits, with a height that no byte holds and a long text.
+    QTest::newRow("text at the limits") << "Schematic 1" << "point1=\"-140000,130000\" text=\"Lights D1 while 5 V is present on J1.\" height=\"10\""
+                                        << QStringLiteral("point1=\"2147483647,2147483647\" text=\"%1\" height=\"2147483647\"")
+                                               .arg(QString(3000, QLatin1Char('W')));
+}
+
+void tst_cli_render::extreme_coordinates()
+{
+    // A damaged file with coordinates at the int limits paints without
+    // overflow (the sanitizer build stops the child on any).
+    QFETCH(QString, document);
+    QFETCH(QString, find);
+    QFETCH(QString, replace);
+    const run_result dump = run_cli({QStringLiteral("dump"), example});
+    QCOMPARE(dump.code, 0);
+    QString xml = dump.out;
+    QCOMPARE(xml.count(find), 1);
+    xml.replace(find, replace);
+    const QString xml_path = path(QStringLiteral("extreme.xml"));
+    QFile f(xml_path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(xml.toUtf8());
+    f.close();
+    const QString mvx = path(QStringLiteral("extreme.mvx"));
+    const run_result pack = run_cli({QStringLiteral("pack"), xml_path, mvx});
+    QVERIFY2(pack.code == 0, qPrintable(pack.err));
+
+    for (const QString &area : {QString(), QStringLiteral("-200000,-200000,400000,400000")}) {
+        QStringList args{mvx, path(QStringLiteral("extreme.png")), QStringLiteral("--document"), document,
+                         QStringLiteral("--width"), QStringLiteral("400"), QStringLiteral("--height"), QStringLiteral("300")};
+        if (!area.isEmpty())
+            args << QStringLiteral("--area") << area;
+        const run_result r = run(args);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(!r.err.contains(QStringLiteral("runtime error")), qPrintable(r.err));
+        QCOMPARE(QImage(path(QStringLiteral("extreme.png"))).size(), QSize(400, 300));
+    }
 }
 
 QTEST_MAIN(tst_cli_render)
