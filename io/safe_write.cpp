@@ -16,12 +16,12 @@ bool write_file_safely(const QString &path, const QByteArray &bytes, QString *er
     };
     if (path.isEmpty())
         return fail(tr("the file name is empty"));
-    // The temporary file would be renamed over a device or a pipe (or the
-    // folder would be refused later with a vaguer reason): only regular
-    // files are replaced.
+    // The temporary file would be renamed over a device or a pipe (and a
+    // folder refused later with a vaguer reason): only a regular file, or a
+    // link to one (which stays a link), is replaced.
     const QFileInfo target(path);
     if (target.exists() && !target.isFile())
-        return fail(target.isDir() ? tr("it is a folder") : tr("it is not a regular file"));
+        return fail(tr("it is not a regular file"));
 
     QSaveFile file(path);
     auto cancel = [&](const QString &why) {

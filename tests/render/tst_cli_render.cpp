@@ -244,8 +244,26 @@ void tst_cli_render::refuses_targets_that_are_not_files()
     QVERIFY(QDir().mkpath(folder));
     r = run({example, folder});
     QCOMPARE(r.code, 1);
-    QCOMPARE(r.err, QStringLiteral("Cannot write file %1:\nit is a folder.").arg(folder));
+    QCOMPARE(r.err, QStringLiteral("Cannot write file %1:\nit is not a regular file.").arg(folder));
     QVERIFY(QFileInfo(folder).isDir());
+
+    // A link to a pipe is refused as well; a link to a file is written
+    // through and stays a link.
+    const QString to_fifo = path(QStringLiteral("to_pipe.png"));
+    QVERIFY(QFile::link(fifo, to_fifo));
+    r = run({example, to_fifo});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.endsWith(QStringLiteral("it is not a regular file.")), qPrintable(r.err));
+    const QString real = path(QStringLiteral("real.png")), link = path(QStringLiteral("link.png"));
+    QFile f(real);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("old");
+    f.close();
+    QVERIFY(QFile::link(real, link));
+    r = run({example, link, QStringLiteral("--width"), QStringLiteral("64"), QStringLiteral("--height"), QStringLiteral("48")});
+    QCOMPARE(r.code, 0);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QImage(real).size(), QSize(64, 48));
 }
 
 void tst_cli_render::no_command()
