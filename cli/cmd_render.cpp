@@ -121,6 +121,8 @@ int run_render(const QStringList &args)
     }
     if (files.size() != 2)
         return usage();
+    if (files[0].isEmpty())
+        return cli_fail(QStringLiteral("The input file name is empty."));
     if (files[1].isEmpty())
         return cli_fail(QStringLiteral("The output file name is empty."));
 

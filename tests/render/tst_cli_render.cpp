@@ -193,6 +193,7 @@ void tst_cli_render::failures_data()
     QTest::newRow("missing file") << QStringList{"no/such.mvx", out} << "Cannot read file" << false;
     QTest::newRow("unwritable output") << QStringList{example, "/no/such/dir/out.png"} << "Cannot write file /no/such/dir/out.png:\n" << false;
     QTest::newRow("empty output name") << QStringList{example, ""} << "The output file name is empty." << false;
+    QTest::newRow("empty input name") << QStringList{"", out} << "The input file name is empty." << false;
     QTest::newRow("no font") << QStringList{source_path("data/Projects/Power_Indicator.mvx"), out} << "Can't load internal vector font in:" << true;
 }
 
