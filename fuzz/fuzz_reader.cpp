@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <cstdint>
 
 namespace {
@@ -43,9 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         myProject project;
         int type = 0;
         read_xml(bytes, QStringLiteral("fuzz.mvx"), read_mode::open, &project, nullptr, type, options);
-        // What was read must be writable.
-        if (type != 0)
-            build_xml(project, type);
+        // What was read must be writable, as well-formed XML.
+        if (type != 0) {
+            QXmlStreamReader written(build_xml(project, type));
+            while (!written.atEnd())
+                written.readNext();
+            if (written.hasError())
+                __builtin_trap();
+        }
     }
     for (int schematic = 0; schematic < 2; ++schematic) {
         myProject host;
