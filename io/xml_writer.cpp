@@ -1,6 +1,7 @@
 // Writes projects, symbol files and footprint files: one element per line,
 // two spaces per depth, attributes in fixed order.
 #include "io/file_format.h"
+#include "io/safe_write.h"
 #include "model/document.h"
 #include "model/globals.h"
 #include "model/report.h"
@@ -8,7 +9,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <cmath>
 #include <limits>
 
@@ -579,37 +579,13 @@ QByteArray encode_container(const QByteArray &xml)
 
 bool write_container(const QString &path, const QByteArray &xml)
 {
-    // The file is written beside the target and renamed over it: a device,
-    // a pipe or a folder there would be replaced, so only a regular file
-    // (or a link to one, which stays a link) is overwritten.
-    const QFileInfo target(path);
-    if (target.exists() && !target.isFile()) {
-        report_warning(tr("Cannot write file %1:\n%2.").arg(path, tr("it is not a regular file")),
-                       QStringLiteral("Molvex"));
-        return false;
-    }
-    const QByteArray raw = encode_container(xml);
-    QSaveFile file(path);
-    auto fail = [&](const QString &why) {
-        file.cancelWriting();
-        report_warning(tr("Cannot write file %1:\n%2.").arg(path, why), QStringLiteral("Molvex"));
-        return false;
-    };
-    // Unbuffered: every write reaches the file system here, so a short
-    // write (full disk, size limit) is seen before the old file is replaced;
-    // a buffered file can lose the tail of its data at commit unnoticed.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(file.errorString());
-    qint64 done = 0;
-    while (done < raw.size()) {
-        const qint64 n = file.write(raw.constData() + done, raw.size() - done);
-        if (n <= 0)
-            return fail(file.error() != QFileDevice::NoError ? file.errorString() : tr("the disk is full"));
-        done += n;
-    }
-    if (!file.commit())
-        return fail(file.errorString());
-    return true;
+    // Through a temporary file that replaces the old one only when complete;
+    // a target that is not a regular file (device, pipe, folder) is refused.
+    QString why;
+    if (write_file_safely(path, encode_container(xml), &why))
+        return true;
+    report_warning(tr("Cannot write file %1:\n%2.").arg(path, why), QStringLiteral("Molvex"));
+    return false;
 }
 
 bool write_file(const QString &path, myProject &project, int file_type, design_settings *settings)
