@@ -1,4 +1,5 @@
 // molvex-cli font-sheet: draws the font of the current directory into a PNG.
+#include "support/cli_runner.h"
 #include "support/test_support.h"
 #include <QDir>
 #include <QFile>
@@ -11,44 +12,10 @@
 
 namespace {
 
-QString cli_path()
-{
-    return QDir(qEnvironmentVariable("MOLVEX_BIN_DIR")).filePath(QStringLiteral("molvex-cli"));
-}
-
 struct run_result {
     int code = -1;
     QString out, err;
 };
-
-// A child whose files may grow to at most limit bytes (limit >= 0), as on a
-// full disk: a write past it fails with "File too large".
-class limited_process : public QProcess {
-public:
-    explicit limited_process(qint64 limit) : limit_(limit) {}
-
-protected:
-    void setupChildProcess() override
-    {
-        if (limit_ < 0)
-            return;
-        std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit r;
-        if (getrlimit(RLIMIT_FSIZE, &r) == 0) {
-            r.rlim_cur = rlim_t(limit_);
-            setrlimit(RLIMIT_FSIZE, &r);
-        }
-    }
-
-private:
-    qint64 limit_;
-};
-
-QByteArray read_all(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 run_result run_cli(const QString &cwd, const QStringList &args, qint64 file_limit = -1)
 {
@@ -61,7 +28,7 @@ run_result run_cli(const QString &cwd, const QStringList &args, qint64 file_limi
     const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
     env.insert(QStringLiteral("ASAN_OPTIONS"), asan + (asan.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
     p.setProcessEnvironment(env);
-    p.start(cli_path(), QStringList{QStringLiteral("font-sheet")} + args);
+    p.start(molvex_cli_path(), QStringList{QStringLiteral("font-sheet")} + args);
     run_result r;
     if (!p.waitForFinished(120000))
         return r;
@@ -89,8 +56,8 @@ class tst_font_sheet : public QObject {
 private slots:
     void initTestCase()
     {
-        if (!QFile::exists(cli_path()))
-            QFAIL(qPrintable(QStringLiteral("molvex-cli not built at %1").arg(cli_path())));
+        if (!QFile::exists(molvex_cli_path()))
+            QFAIL(qPrintable(QStringLiteral("molvex-cli not built at %1").arg(molvex_cli_path())));
     }
 
     void draws_the_shipped_font()
@@ -179,7 +146,7 @@ private slots:
         const run_result r = run_cli(source_path(QStringLiteral("data")), {png}, 2000);
         QCOMPARE(r.code, 1);
         QCOMPARE(r.err.trimmed(), QStringLiteral("Cannot write file %1:\nFile too large.").arg(png));
-        QCOMPARE(read_all(png), before);
+        QCOMPARE(read_file_bytes(png), before);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.png")});
     }
 };

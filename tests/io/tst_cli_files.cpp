@@ -1,6 +1,7 @@
 // molvex-cli check, dump, pack and resave, run as a user runs them.
 #include "io/file_format.h"
 #include "io_fixtures.h"
+#include "support/cli_runner.h"
 #include "support/test_support.h"
 #include <QDir>
 #include <QFile>
@@ -10,45 +11,11 @@
 
 namespace {
 
-struct run_result {
-    int code = -1;
-    QByteArray out;
-    QString err;
-};
-
-QString cli_path()
-{
-    QString bin = qEnvironmentVariable("MOLVEX_BIN_DIR");
-    if (bin.isEmpty())
-        bin = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
-    return QDir(bin).filePath(QStringLiteral("molvex-cli"));
-}
+using run_result = cli_result;
 
 run_result run(const QStringList &args)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    p.start(cli_path(), args);
-    run_result r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    r.out = p.readAllStandardOutput();
-    // Qt's own start-up notes are not the command's messages.
-    QStringList lines;
-    for (const QString &l : QString::fromLocal8Bit(p.readAllStandardError()).split(QLatin1Char('\n')))
-        if (!l.startsWith(QStringLiteral("QStandardPaths:")))
-            lines << l;
-    r.err = lines.join(QLatin1Char('\n')).trimmed();
-    return r;
-}
-
-QByteArray read_raw(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return run_molvex_cli(args, QString(), -1, 60000);
 }
 
 } // namespace
@@ -71,7 +38,7 @@ private:
 
 void tst_cli_files::initTestCase()
 {
-    if (!QFile::exists(cli_path()))
+    if (!QFile::exists(molvex_cli_path()))
         QSKIP("molvex-cli is not built");
     test_state state;
     myProject p;
@@ -158,7 +125,7 @@ void tst_cli_files::dump_pack_resave()
 
     const QString again = path(QStringLiteral("again.mvx"));
     QCOMPARE(run({QStringLiteral("resave"), project_, again}).code, 0);
-    QCOMPARE(read_raw(again), read_raw(project_));
+    QCOMPARE(read_file_bytes(again), read_file_bytes(project_));
 }
 
 void tst_cli_files::failures_data()

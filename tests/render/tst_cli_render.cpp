@@ -1,5 +1,6 @@
 // molvex-cli render, run as a user runs it: from the data folder (where the
 // font is), on the example project, with its options and its failures.
+#include "support/cli_runner.h"
 #include "support/test_support.h"
 #include <QDir>
 #include <QFile>
@@ -21,71 +22,19 @@ struct run_result {
     QString err;
 };
 
-QString cli_path()
-{
-    QString bin = qEnvironmentVariable("MOLVEX_BIN_DIR");
-    if (bin.isEmpty())
-        bin = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
-    return QDir(bin).filePath(QStringLiteral("molvex-cli"));
-}
-
-// A child whose files may grow to at most limit bytes, as on a full disk:
-// a write past it fails with "File too large" instead of killing the child.
-class limited_process : public QProcess {
-public:
-    explicit limited_process(qint64 limit) : limit_(limit) {}
-
-protected:
-    void setupChildProcess() override
-    {
-        if (limit_ < 0)
-            return;
-        std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit r;
-        if (getrlimit(RLIMIT_FSIZE, &r) == 0) {
-            r.rlim_cur = rlim_t(limit_);
-            setrlimit(RLIMIT_FSIZE, &r);
-        }
-    }
-
-private:
-    qint64 limit_;
-};
-
 // molvex-cli with the given arguments; file_limit >= 0 caps the size of the
 // files it may write.
 run_result run_cli(const QStringList &args, const QString &cwd = source_path(QStringLiteral("data")),
                    qint64 file_limit = -1)
 {
-    limited_process p(file_limit);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(cwd);
-    p.start(cli_path(), args);
-    run_result r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    r.out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    QStringList lines;
-    for (const QString &l : QString::fromLocal8Bit(p.readAllStandardError()).split(QLatin1Char('\n')))
-        if (!l.startsWith(QStringLiteral("QStandardPaths:")))
-            lines << l;
-    r.err = lines.join(QLatin1Char('\n')).trimmed();
-    return r;
+    const cli_result c = run_molvex_cli(args, cwd, file_limit, 60000);
+    return {c.code, QString::fromUtf8(c.out).trimmed(), c.err};
 }
 
 run_result run(const QStringList &args, const QString &cwd = source_path(QStringLiteral("data")),
                qint64 file_limit = -1)
 {
     return run_cli(QStringList{QStringLiteral("render")} + args, cwd, file_limit);
-}
-
-QByteArray read_all(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 int count(const QImage &image, QRgb colour)
@@ -122,7 +71,7 @@ private:
 
 void tst_cli_render::initTestCase()
 {
-    if (!QFile::exists(cli_path()))
+    if (!QFile::exists(molvex_cli_path()))
         QSKIP("molvex-cli is not built");
     QVERIFY(dir_.isValid());
 }
@@ -217,12 +166,12 @@ void tst_cli_render::failed_write_keeps_the_old_file()
     const QString old = path(QStringLiteral("old.png"));
     QCOMPARE(run({example, old, QStringLiteral("--width"), QStringLiteral("64"), QStringLiteral("--height"),
                   QStringLiteral("64")}).code, 0);
-    const QByteArray before = read_all(old);
+    const QByteArray before = read_file_bytes(old);
     QVERIFY(before.size() > 100);
     const run_result r = run({example, old}, source_path(QStringLiteral("data")), 2000);
     QCOMPARE(r.code, 1);
     QCOMPARE(r.err, QStringLiteral("Cannot write file %1:\nFile too large.").arg(old));
-    QCOMPARE(read_all(old), before);
+    QCOMPARE(read_file_bytes(old), before);
     // No temporary file is left beside it.
     QCOMPARE(QDir(dir_.path()).entryList(QStringList{QStringLiteral("old.png*")}, QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("old.png")});
