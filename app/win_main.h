@@ -388,6 +388,9 @@ private:
     void remember_project_dir(const QString &path);
     QString run_file_dialog(bool save, const QString &title, const QString &directory, const QString &filter);
     void set_title();
+    // After the open file was closed: an untitled file of the given type,
+    // named name, with an empty document list.
+    void start_untitled(const QString &name, int file_type);
     // Builds the document widgets of a file just read.
     void build_documents();
     // Drops the nodes that nothing uses from every document.

@@ -317,19 +317,24 @@ bool win_main::save_before_drop()
 // ---------------------------------------------------------------------------
 // File menu
 
+void win_main::start_untitled(const QString &name, int file_type)
+{
+    current_file_name = name;
+    globals().file_name.clear();
+    untitled = true;
+    a_file_save->setEnabled(false);
+    change_file_type(file_type);
+    set_title();
+    globals().project = std::make_unique<myProject>();
+}
+
 void win_main::file_new_prj()
 {
     if (!maybe_save())
         return;
     app_state &g = globals();
     close_all_documents();
-    current_file_name = tr("New Project") + QStringLiteral(".mvx");
-    g.file_name.clear();
-    untitled = true;
-    a_file_save->setEnabled(false);
-    change_file_type(FILE_PROJECT);
-    set_title();
-    g.project = std::make_unique<myProject>();
+    start_untitled(tr("New Project") + QStringLiteral(".mvx"), FILE_PROJECT);
     building_ = true;
     add_document(DOC_SCHEMATIC, default_document_name(DOC_SCHEMATIC));
     g.settings.load_general_defaults(store());
@@ -353,13 +358,7 @@ void win_main::file_new_ssf()
     app_state &g = globals();
     close_all_documents();
     const int parts = ask_part_count ? ask_part_count() : default_part_count(this);
-    current_file_name = tr("New SCH Symbol") + QStringLiteral(".ssf");
-    g.file_name.clear();
-    untitled = true;
-    a_file_save->setEnabled(false);
-    change_file_type(FILE_SYMBOL);
-    set_title();
-    g.project = std::make_unique<myProject>();
+    start_untitled(tr("New SCH Symbol") + QStringLiteral(".ssf"), FILE_SYMBOL);
     building_ = true;
     add_document(DOC_SCHEMATIC, tr("Schematic Symbol"));
     building_ = false;
@@ -391,13 +390,7 @@ void win_main::file_new_pff()
         return;
     app_state &g = globals();
     close_all_documents();
-    current_file_name = tr("New PCB Footprint") + QStringLiteral(".pff");
-    g.file_name.clear();
-    untitled = true;
-    a_file_save->setEnabled(false);
-    change_file_type(FILE_FOOTPRINT);
-    set_title();
-    g.project = std::make_unique<myProject>();
+    start_untitled(tr("New PCB Footprint") + QStringLiteral(".pff"), FILE_FOOTPRINT);
     building_ = true;
     add_document(DOC_BOARD, tr("PCB Footprint"));
     building_ = false;
