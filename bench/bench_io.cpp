@@ -2,6 +2,7 @@
 // 10 000 objects, big.mvx with 100 000). Run from the build folder:
 //   bench/bench_io --benchmark_counters_tabular=true
 // MOLVEX_BOARDS=<dir> points at another copy of the boards.
+#include "bench/benchmark_main.h"
 #include "font/vector_font.h"
 #include "io/file_format.h"
 #include "model/document.h"
@@ -102,16 +103,5 @@ BENCHMARK(BM_save_big)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    stderr_reporter quiet;
-    reporter_guard guard(&quiet);
-    // Texts are measured with the program's font, as when the program runs.
-    const QString font = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../data/Internal_Vector_Font"));
-    load_vector_font(font);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_board_benchmarks(argc, argv);
 }

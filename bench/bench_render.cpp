@@ -4,6 +4,7 @@
 // build folder:
 //   bench/bench_render --benchmark_counters_tabular=true
 // MOLVEX_BOARDS=<dir> points at another copy of the boards.
+#include "bench/benchmark_main.h"
 #include "font/vector_font.h"
 #include "io/file_format.h"
 #include "model/document.h"
@@ -97,15 +98,5 @@ BENCHMARK(BM_big_1cm_gerber)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    stderr_reporter quiet;
-    reporter_guard guard(&quiet);
-    const QString font = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../data/Internal_Vector_Font"));
-    load_vector_font(font);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_board_benchmarks(argc, argv);
 }
