@@ -3,13 +3,17 @@
 // record (myDocument) belongs to the open project; the view shows it, keeps
 // its undo stack, paints it and lets the user move around in it.
 #include <QCursor>
+#include <QList>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QPoint>
 #include <QRect>
 
 class QUndoStack;
+struct myComponent;
 struct myDocument;
+struct myObject;
+struct node_data;
 struct scene_options;
 
 // The scene of a document: no graphics items, so no item index; it spans the
@@ -28,10 +32,26 @@ private:
 class myGraphicsView : public QGraphicsView {
     Q_OBJECT
 public:
-    // Mouse tool codes the view itself handles.
+    // Mouse tool codes.
     static constexpr int tool_select = 0;
+    static constexpr int tool_node_edit = 1;
     static constexpr int tool_zoom = 2;
     static constexpr int tool_hand = 3;
+    static constexpr int tool_wire = 4;
+    static constexpr int tool_polyline = 5;
+    static constexpr int tool_polygon = 6;
+    static constexpr int tool_circle = 7;
+    static constexpr int tool_rectangle = 8;
+    static constexpr int tool_text = 9;
+    static constexpr int tool_pin = 10;
+    static constexpr int tool_padvia = 11;
+    static constexpr int tool_port = 12;
+    static constexpr int tool_placing = 13;
+    static constexpr int tool_set_origin = 14;
+    static constexpr int tool_ruler = 15;
+    static constexpr int tool_power = 16;
+    static constexpr int tool_component_edit = 17;
+    static constexpr int tool_groundplane = 18;
 
     // The closest a view may come, in pixels per document unit.
     static constexpr double schematic_max_scale = 0.02;
@@ -54,6 +74,42 @@ public:
     bool is_preview = false;
     // The current mouse tool (0 select, 2 zoom, 3 hand, ...).
     int current_tool = tool_select;
+
+    // ---- editing state of this view ----
+    // Modifiers of the last press, each true only when it is the one key
+    // held (Control is also updated on every move).
+    bool shift_alone = false;
+    bool control_alone = false;
+    bool alt_alone = false;
+    // Node-edit targets: a wire with optionally one of its end nodes, or a
+    // polyline / polygon / ground plane with a vertex index; vertex_targeted
+    // tells whether the vertex itself (not the segment ending at it) is meant.
+    myObject *edited_wire = nullptr;
+    node_data *edited_node = nullptr;
+    myObject *edited_polygon = nullptr;
+    int edited_vertex = 0;
+    bool vertex_targeted = false;
+    // Component-edit targets.
+    myObject *edited_ident = nullptr;
+    myObject *edited_value = nullptr;
+    myObject *edited_pad = nullptr;
+    // Where the node-edit menu popped up (global screen point).
+    QPoint node_menu_position;
+    // Placement of a library component's gates.
+    bool gate_placement = false;
+    bool keep_idstamp = false;
+    // Click selection: candidates under the last click (cleared before each).
+    QList<myObject *> candidate_objects;
+    QList<myComponent *> candidate_components;
+    // The cached union rectangle of the selection (document units).
+    QRect selection_cache;
+    // Forgets every node-edit and component-edit target.
+    void clear_targets()
+    {
+        edited_wire = edited_polygon = edited_ident = edited_value = edited_pad = nullptr;
+        edited_node = nullptr;
+        vertex_targeted = false;
+    }
     // Makes t the current tool: drag mode and cursor follow.
     void set_tool(int t);
 

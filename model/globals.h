@@ -13,6 +13,37 @@
 
 enum open_file_kind { FILE_NONE = 0, FILE_PROJECT = 1, FILE_SYMBOL = 2, FILE_FOOTPRINT = 3 };
 
+// What the mouse tools and snapping share across events and views: the
+// press, cursor and release positions of the gesture under way with the
+// nodes they snapped to, and the editing modes of the window.
+struct tool_state {
+    bool drag_mode = true;                   // Drag Mode; false: Move Mode
+    bool node_edit_all_layers = true;        // node edit works on all layers
+    bool operation_in_progress = false;      // one flag for the whole window
+    bool gesture_prepared = false;           // a Move has cut the selection loose already
+    unsigned char remembered_tool[2] = {0, 0};   // last tool of a schematic [0] and a board [1]
+
+    QPoint press;                            // P
+    node_data *press_node = nullptr;
+    QPoint previous_press;
+    node_data *previous_press_node = nullptr;
+    QPoint cursor;                           // C
+    node_data *cursor_node = nullptr;
+    QPoint release;                          // R
+    node_data *release_node = nullptr;
+    QPoint context_position;                 // last right press, not snapped
+    int click_count = 0;
+    QPoint routing_corner;                   // G of a schematic wire
+    char routing_direction = '?';            // '?', 'T', 'B', 'L', 'R'
+    unsigned char cycle_counter = 0;         // Alt-click cycling; only wraps
+
+    // Forgets every node the positions refer to (a document went away).
+    void forget_nodes()
+    {
+        press_node = previous_press_node = cursor_node = release_node = nullptr;
+    }
+};
+
 struct app_state {
     const QString program_version = QStringLiteral("1.4.3");
     const int window_state_version = 143;
@@ -35,6 +66,7 @@ struct app_state {
     QPoint drag_offset;                      // objects flagged moving are shown displaced by it
     bool gerber_mode_forced = false;         // printing and the raster hit test draw pads and vias filled, whatever PCB_pad_via_filled says
     bool highlight_active = false;           // marked objects of a board are drawn lightened
+    tool_state tools;
 
     // Preferences read from the settings store.
     QString directory_prj;
