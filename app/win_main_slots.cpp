@@ -7,9 +7,6 @@
 void win_main::file_print() {}
 void win_main::file_print_to_pdf() {}
 
-// ---- Documents manager ----
-void win_main::project_documents_manager() {}
-
 // ---- Undo history ----
 void win_main::edit_undo_redo_history() {}
 
