@@ -44,6 +44,19 @@ struct tool_state {
     }
 };
 
+// The internal clipboard of Cut, Copy and Paste: the records put on it.
+struct clipboard_state {
+    QList<myObject *> objects;
+    QList<myComponent *> components;
+    QList<node_data *> nodes;
+    void clear()
+    {
+        objects.clear();
+        components.clear();
+        nodes.clear();
+    }
+};
+
 struct app_state {
     const QString program_version = QStringLiteral("1.4.3");
     const int window_state_version = 143;
@@ -67,6 +80,7 @@ struct app_state {
     bool gerber_mode_forced = false;         // printing and the raster hit test draw pads and vias filled, whatever PCB_pad_via_filled says
     bool highlight_active = false;           // marked objects of a board are drawn lightened
     tool_state tools;
+    clipboard_state clipboard;
 
     // Preferences read from the settings store.
     QString directory_prj;
