@@ -14,30 +14,6 @@ myGraphicsView *win_main::current_graphics_view() const
     return qobject_cast<myGraphicsView *>(current_view());
 }
 
-void win_main::set_view_tool(int t)
-{
-    end_tool_operation();
-    if (myGraphicsView *view = current_graphics_view())
-        view->set_tool(t);
-}
-
-void win_main::show_view_tool(const myGraphicsView *view)
-{
-    QAction *a = nullptr;
-    switch (view ? view->current_tool : -1) {
-    case myGraphicsView::tool_select: a = a_actions_select; break;
-    case myGraphicsView::tool_zoom: a = a_actions_zoom; break;
-    case myGraphicsView::tool_hand: a = a_actions_hand; break;
-    default: break;
-    }
-    if (a)
-        a->setChecked(true);
-}
-
-void win_main::actions_select() { set_view_tool(myGraphicsView::tool_select); }
-void win_main::actions_zoom() { set_view_tool(myGraphicsView::tool_zoom); }
-void win_main::actions_hand() { set_view_tool(myGraphicsView::tool_hand); }
-
 void win_main::actions_zoom_to_all()
 {
     myGraphicsView *view = current_graphics_view();

@@ -38,33 +38,8 @@ void win_main::change_selection() {}
 void win_main::deselect_everything() {}
 
 // ---- Tools of the view, navigation ----
-void win_main::actions_mode_drag() {}
-void win_main::actions_mode_move() {}
-void win_main::actions_edit_node_all_layers() {}
-void win_main::actions_edit_node_active_layer() {}
-void win_main::actions_escape() {}
-void win_main::actions_polyline() {}
-void win_main::actions_ground_plane() {}
-void win_main::actions_polygon() {}
-void win_main::actions_circle() {}
-void win_main::actions_rectangle() {}
 void win_main::actions_add() {}
-void win_main::actions_connection() {}
-void win_main::actions_edit_node() {}
-void win_main::actions_text() {}
-void win_main::actions_pin() {}
-void win_main::actions_padvia() {}
-void win_main::actions_port() {}
-void win_main::actions_set_origin() {}
-void win_main::actions_ruler() {}
-void win_main::actions_add_power() {}
-void win_main::actions_edit_component() {}
 void win_main::mainwindow_select_tab() {}
-void win_main::mainwindow_select_spacebar() {}
-void win_main::menu_edit_node_open() {}
-void win_main::menu_edit_component_open() {}
-// No tool runs an operation before documents can be shown.
-void win_main::end_tool_operation() {}
 
 // ---- Routing and drawing ----
 void win_main::connection_finish_here() {}
