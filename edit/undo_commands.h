@@ -454,6 +454,9 @@ private:
     node_data *kept_;
     node_data *removed_;
     myObject *between_ = nullptr;
+    // The wires redo took over and which end it redirected (1 node1, 2 node2).
+    QList<myObject *> moved_;
+    QList<int> moved_end_;
 };
 
 class connection_insert_node : public QUndoCommand {

@@ -1,0 +1,1179 @@
+#include "edit/undo_commands.h"
+#include "app/win_main.h"
+#include "edit/my_graphics_view.h"
+#include "model/component.h"
+#include "model/document.h"
+#include "model/globals.h"
+#include "model/object.h"
+#include "model/settings.h"
+#include <QCoreApplication>
+#include <QHash>
+#include <QSet>
+#include <climits>
+#include <utility>
+
+namespace {
+
+myDocument *current_doc()
+{
+    return globals().current_document;
+}
+
+int clamp_int(qint64 v)
+{
+    return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : int(v);
+}
+
+void rotate_xy(int &x, int &y, int cx, int cy, bool clockwise)
+{
+    const qint64 px = x, py = y;
+    if (clockwise) {
+        x = clamp_int(qint64(cx) + cy - py);
+        y = clamp_int(qint64(cy) + px - cx);
+    } else {
+        x = clamp_int(qint64(cx) - cy + py);
+        y = clamp_int(qint64(cy) + cx - px);
+    }
+}
+
+void mirror_xy(int &x, int &y, int cx, int cy, bool horizontal)
+{
+    if (horizontal)
+        x = clamp_int(2 * qint64(cx) - x);
+    else
+        y = clamp_int(2 * qint64(cy) - y);
+}
+
+QPoint rotated(const QPoint &p, int cx, int cy, bool clockwise)
+{
+    int x = p.x(), y = p.y();
+    rotate_xy(x, y, cx, cy, clockwise);
+    return QPoint(x, y);
+}
+
+QPoint mirrored(const QPoint &p, int cx, int cy, bool horizontal)
+{
+    int x = p.x(), y = p.y();
+    mirror_xy(x, y, cx, cy, horizontal);
+    return QPoint(x, y);
+}
+
+bool is_owner_kind(int k)
+{
+    return k == OBJ_PIN || k == OBJ_PAD || k == OBJ_VIA || k == OBJ_PORT || k == OBJ_POWER;
+}
+
+void refresh(myDocument *doc, myObject *o)
+{
+    if (o)
+        o->refresh(doc);
+}
+
+void select(myDocument *doc, myObject *o)
+{
+    o->set_selected(true, doc);
+}
+
+void deselect(myDocument *doc, myObject *o)
+{
+    o->set_selected(false, doc);
+}
+
+// A layer as seen from the other side of the board.
+unsigned char other_side(unsigned char layer)
+{
+    return static_cast<unsigned char>(opposite_layer(layer));
+}
+
+// The scene holds objects by layer: an object whose layer changes is taken
+// out before and put back after.
+struct scene_reorder {
+    myDocument *doc;
+    myObject *o;
+    bool listed;
+    scene_reorder(myDocument *d, myObject *obj) : doc(d), o(obj), listed(d->scene.remove(obj)) {}
+    ~scene_reorder()
+    {
+        if (listed)
+            doc->scene.add(o);
+    }
+};
+
+// The view of a document, when the main window shows one.
+myGraphicsView *view_of(myDocument *doc)
+{
+    win_main *w = main_window();
+    return w ? w->view_of(doc) : nullptr;
+}
+
+void forget_wire_under_cursor(myDocument *doc)
+{
+    if (myGraphicsView *v = view_of(doc)) {
+        v->edited_wire = nullptr;
+        v->edited_node = nullptr;
+    }
+}
+
+void remove_one(QList<myObject *> &list, myObject *o)
+{
+    const int i = list.lastIndexOf(o);
+    if (i >= 0)
+        list.removeAt(i);
+}
+
+void append_unless_listed(QList<node_data *> &list, node_data *n)
+{
+    if (n && !list.contains(n))
+        list.append(n);
+}
+
+// Relinks every node of the list with one pass over the scene: the owner is
+// the last pin, pad, via, port or power anchored on it, the connections are
+// the wires ending on it in scene order.
+void relink_nodes(myDocument *doc, const QList<node_data *> &nodes)
+{
+    if (nodes.isEmpty())
+        return;
+    QSet<node_data *> wanted;
+    for (node_data *n : nodes) {
+        if (!n)
+            continue;
+        n->owner = nullptr;
+        n->connections.clear();
+        wanted.insert(n);
+    }
+    for (myObject *o : doc->scene) {
+        if (o->kind == OBJ_WIRE) {
+            if (o->node1 && wanted.contains(o->node1))
+                o->node1->connections.append(o);
+            if (o->node2 && o->node2 != o->node1 && wanted.contains(o->node2))
+                o->node2->connections.append(o);
+        } else if (is_owner_kind(o->kind) && o->node1 && wanted.contains(o->node1)) {
+            o->node1->owner = o;
+        }
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Value records
+
+object_properties object_properties::of(const myObject &o)
+{
+    object_properties p;
+    p.pen_width = o.pen_width;
+    p.fill = o.fill;
+    p.text = o.text;
+    p.text_height = o.text_height;
+    p.bold = o.bold;
+    p.italic = o.italic;
+    p.text_position = o.text_position;
+    p.number = o.number;
+    p.shape = o.shape;
+    p.width = o.width;
+    p.height = o.height;
+    p.drill = o.drill;
+    p.layer = o.layer;
+    p.layer_to = o.layer_to;
+    p.text_mirror = o.text_mirror;
+    return p;
+}
+
+component_properties component_properties::of(myComponent *c)
+{
+    component_properties p;
+    p.component = c;
+    if (!c)
+        return p;
+    p.alias = c->alias;
+    p.ident = c->ident;
+    p.value = c->value;
+    p.pin_number_visible = c->pin_number_visible;
+    p.pin_name_visible = c->pin_name_visible;
+    p.ungated_pins = c->ungated_pins;
+    p.devices = c->devices;
+    p.footprint_link = c->footprint_link;
+    return p;
+}
+
+page_properties page_properties::of(const myDocument &d)
+{
+    page_properties p;
+    p.page_width = d.page_width;
+    p.page_height = d.page_height;
+    QString *texts[4] = {&p.organization, &p.title, &p.document_number, &p.revision};
+    for (int i = 0; i < 4; ++i)
+        if (d.labelling[i])
+            *texts[i] = d.labelling[i]->text;
+    return p;
+}
+
+// ---------------------------------------------------------------------------
+// Shared steps
+
+namespace undo_steps {
+
+void relink_node(myDocument *doc, node_data *n)
+{
+    if (doc && n)
+        relink_nodes(doc, {n});
+}
+
+bool node_is_free(const node_data *n)
+{
+    return n && !n->owner && n->connections.isEmpty();
+}
+
+void raise_usual_flags(myDocument *doc)
+{
+    doc->ratsnest_stale = true;
+    doc->selection_changed = true;
+    doc->groundplanes_unfilled = true;
+}
+
+void deselect_everything(myDocument *doc)
+{
+    if (!doc)
+        return;
+    for (myObject *o : doc->selection)
+        o->selected = false;
+    doc->selection.clear();
+    const QList<myComponent *> comps = doc->selected_components;
+    for (myComponent *c : comps)
+        c->set_selected(false, doc);
+    doc->selected_components.clear();
+    doc->selected_nodes.clear();
+    doc->selection_changed = true;
+}
+
+} // namespace undo_steps
+
+using undo_steps::raise_usual_flags;
+
+// ---------------------------------------------------------------------------
+// Additions
+
+add_object::add_object(myObject *object) : doc_(current_doc()), obj_(object) {}
+
+void add_object::redo()
+{
+    if (obj_->kind == OBJ_WIRE) {
+        for (node_data *n : {obj_->node1, obj_->node2})
+            if (n && !n->connections.contains(obj_))
+                n->connections.append(obj_);
+    }
+    select(doc_, obj_);
+    refresh(doc_, obj_);
+    doc_->scene.add(obj_);
+    raise_usual_flags(doc_);
+}
+
+void add_object::undo()
+{
+    if (obj_->kind == OBJ_WIRE) {
+        if (obj_->node1)
+            obj_->node1->connections.removeAll(obj_);
+        if (obj_->node2)
+            obj_->node2->connections.removeAll(obj_);
+    }
+    // An object out of the drawing is out of the selection as well.
+    deselect(doc_, obj_);
+    doc_->scene.remove(obj_);
+    raise_usual_flags(doc_);
+}
+
+add_node::add_node(node_data *node) : doc_(current_doc()), node_(node) {}
+
+void add_node::redo()
+{
+    doc_->nodes.append(node_);
+    doc_->selected_nodes.append(node_);
+    doc_->selection_changed = true;
+    doc_->groundplanes_unfilled = true;
+}
+
+void add_node::undo()
+{
+    doc_->nodes.removeAll(node_);
+    doc_->selected_nodes.removeAll(node_);
+    doc_->selection_changed = true;
+    doc_->groundplanes_unfilled = true;
+}
+
+add_component::add_component(myComponent *component) : doc_(current_doc()), comp_(component) {}
+
+void add_component::redo()
+{
+    doc_->components.append(comp_);
+    for (myObject *o : comp_->objects)
+        doc_->scene.add(o);
+    raise_usual_flags(doc_);
+}
+
+void add_component::undo()
+{
+    doc_->components.removeAll(comp_);
+    for (myObject *o : comp_->objects)
+        doc_->scene.remove(o);
+    comp_->set_selected(false, doc_);
+    raise_usual_flags(doc_);
+}
+
+add_footprint::add_footprint(myComponent *schematic_component, myDocument *scratch) : doc_(current_doc())
+{
+    if (!scratch || !doc_ || scratch->components.isEmpty() || !schematic_component)
+        return;
+    myComponent *src = scratch->components.first();
+
+    // The board gets its own copies of the footprint's records, so that the
+    // scratch document can be reused or dropped.
+    QHash<node_data *, node_data *> node_copy;
+    for (node_data *n : scratch->nodes) {
+        node_data *c = doc_->create_node(n->x, n->y);
+        c->text = n->text;
+        c->net = n->net;
+        node_copy.insert(n, c);
+        nodes_.append(c);
+    }
+    auto copy_of = [&](node_data *n) -> node_data * {
+        if (!n)
+            return nullptr;
+        auto it = node_copy.constFind(n);
+        if (it != node_copy.constEnd())
+            return it.value();
+        node_data *c = doc_->create_node(n->x, n->y);
+        c->net = n->net;
+        node_copy.insert(n, c);
+        nodes_.append(c);
+        return c;
+    };
+
+    comp_ = doc_->create_component();
+    comp_->ungated_pins = src->ungated_pins;
+    comp_->devices = src->devices;
+    comp_->alias = src->alias;
+    comp_->device_entries = src->device_entries;
+    comp_->pin_number_visible = src->pin_number_visible;
+    comp_->pin_name_visible = src->pin_name_visible;
+    comp_->anchor = src->anchor;
+    comp_->part_count = src->part_count;
+    comp_->part = src->part;
+    for (myObject *o : src->objects) {
+        if (!o)
+            continue;
+        myObject *c = doc_->create_object(o->kind);
+        *c = *o;
+        c->selected = false;
+        c->component = comp_;
+        c->node1 = copy_of(o->node1);
+        c->node2 = copy_of(o->node2);
+        comp_->objects.append(c);
+    }
+    for (myObject *c : comp_->objects) {
+        if (c->kind == OBJ_WIRE) {
+            for (node_data *n : {c->node1, c->node2})
+                if (n && !n->connections.contains(c))
+                    n->connections.append(c);
+        } else if (is_owner_kind(c->kind) && c->node1) {
+            c->node1->owner = c;
+        }
+    }
+    comp_->ident = schematic_component->ident;
+    comp_->value = schematic_component->value;
+    comp_->footprint_link = schematic_component->footprint_link;
+    comp_->idstamp = schematic_component->idstamp;
+    comp_->partner = schematic_component;
+    schematic_component->partner = comp_;
+    for (myObject *c : comp_->objects)
+        c->refresh(doc_);
+    comp_->refresh_bounds();
+
+    scratch->components.clear();
+    scratch->nodes.clear();
+    scratch->scene.clear();
+    scratch->selection.clear();
+    scratch->selected_components.clear();
+    scratch->selected_nodes.clear();
+}
+
+void add_footprint::redo()
+{
+    if (!comp_)
+        return;
+    doc_->components.append(comp_);
+    for (myObject *o : comp_->objects)
+        doc_->scene.add(o);
+    doc_->nodes.append(nodes_);
+}
+
+void add_footprint::undo()
+{
+    if (!comp_)
+        return;
+    doc_->components.removeAll(comp_);
+    comp_->set_selected(false, doc_);
+    for (myObject *o : comp_->objects)
+        doc_->scene.remove(o);
+    for (node_data *n : nodes_)
+        doc_->nodes.removeAll(n);
+}
+
+// ---------------------------------------------------------------------------
+// Geometry
+
+move_obj::move_obj(int dx, int dy, myObject *object) : doc_(current_doc()), dx_(dx), dy_(dy), obj_(object) {}
+
+void move_obj::apply(int dx, int dy)
+{
+    obj_->translate(dx, dy);
+    select(doc_, obj_);
+    refresh(doc_, obj_);
+    if (myComponent *c = obj_->component) {
+        if (!doc_->selected_components.contains(c)) {
+            c->selected = true;
+            doc_->selected_components.append(c);
+        }
+        c->refresh_bounds();
+    }
+    doc_->selection_changed = true;
+    doc_->groundplanes_unfilled = true;
+}
+
+void move_obj::redo() { apply(dx_, dy_); }
+void move_obj::undo() { apply(-dx_, -dy_); }
+
+move_comp::move_comp(int dx, int dy, myComponent *component)
+    : doc_(current_doc()), dx_(dx), dy_(dy), comp_(component)
+{
+}
+
+void move_comp::apply(int dx, int dy)
+{
+    comp_->translate(dx, dy);
+    for (myObject *o : comp_->objects) {
+        o->selected = true;
+        refresh(doc_, o);
+    }
+    comp_->set_selected(true, doc_);
+    comp_->refresh_bounds();
+    doc_->selection_changed = true;
+    doc_->groundplanes_unfilled = true;
+}
+
+void move_comp::redo() { apply(dx_, dy_); }
+void move_comp::undo() { apply(-dx_, -dy_); }
+
+connection_move_node::connection_move_node(int dx, int dy, node_data *node)
+    : doc_(current_doc()), dx_(dx), dy_(dy), node_(node)
+{
+}
+
+void connection_move_node::apply(int dx, int dy)
+{
+    node_->x = clamp_int(qint64(node_->x) + dx);
+    node_->y = clamp_int(qint64(node_->y) + dy);
+    refresh(doc_, node_->owner);
+    for (myObject *w : node_->connections)
+        refresh(doc_, w);
+    doc_->selection_changed = true;
+    doc_->groundplanes_unfilled = true;
+}
+
+void connection_move_node::redo() { apply(dx_, dy_); }
+void connection_move_node::undo() { apply(-dx_, -dy_); }
+
+pol_move_node::pol_move_node(int dx, int dy, myObject *polygon, int index)
+    : doc_(current_doc()), dx_(dx), dy_(dy), obj_(polygon), index_(index)
+{
+}
+
+void pol_move_node::apply(int dx, int dy)
+{
+    if (index_ >= 0 && index_ < obj_->points.size()) {
+        QPoint &p = obj_->points[index_];
+        p = QPoint(clamp_int(qint64(p.x()) + dx), clamp_int(qint64(p.y()) + dy));
+    }
+    refresh(doc_, obj_);
+    doc_->groundplanes_unfilled = true;
+}
+
+void pol_move_node::redo() { apply(dx_, dy_); }
+void pol_move_node::undo() { apply(-dx_, -dy_); }
+
+pol_insert_node::pol_insert_node(myObject *polygon, int index, int x, int y)
+    : doc_(current_doc()), obj_(polygon), index_(index), point_(x, y)
+{
+}
+
+void pol_insert_node::redo()
+{
+    obj_->points.insert(qBound(0, index_, obj_->points.size()), point_);
+    refresh(doc_, obj_);
+    doc_->groundplanes_unfilled = true;
+}
+
+void pol_insert_node::undo()
+{
+    const int i = qBound(0, index_, obj_->points.size());
+    if (i < obj_->points.size())
+        obj_->points.remove(i);
+    refresh(doc_, obj_);
+    doc_->groundplanes_unfilled = true;
+}
+
+pol_del_node::pol_del_node(myObject *polygon, int index) : doc_(current_doc()), obj_(polygon), index_(index)
+{
+    if (index_ >= 0 && index_ < obj_->points.size())
+        saved_ = obj_->points.at(index_);
+    else
+        index_ = -1;   // nothing to delete: both steps only refresh
+}
+
+void pol_del_node::redo()
+{
+    if (index_ >= 0 && index_ < obj_->points.size())
+        obj_->points.remove(index_);
+    refresh(doc_, obj_);
+    doc_->groundplanes_unfilled = true;
+}
+
+void pol_del_node::undo()
+{
+    if (index_ >= 0)
+        obj_->points.insert(qMin(index_, obj_->points.size()), saved_);
+    refresh(doc_, obj_);
+    doc_->groundplanes_unfilled = true;
+}
+
+rotate_obj::rotate_obj(int cx, int cy, myObject *object, bool clockwise)
+    : doc_(current_doc()), cx_(cx), cy_(cy), obj_(object), clockwise_(clockwise)
+{
+}
+
+void rotate_obj::redo()
+{
+    obj_->rotate(cx_, cy_, clockwise_, doc_->is_schematic);
+    select(doc_, obj_);
+    refresh(doc_, obj_);
+    if (obj_->component)
+        obj_->component->refresh_bounds();
+    raise_usual_flags(doc_);
+}
+
+void rotate_obj::undo()
+{
+    clockwise_ = !clockwise_;
+    redo();
+    clockwise_ = !clockwise_;
+}
+
+rotate_comp::rotate_comp(int cx, int cy, myComponent *component, bool clockwise)
+    : doc_(current_doc()), cx_(cx), cy_(cy), comp_(component), clockwise_(clockwise)
+{
+}
+
+void rotate_comp::redo()
+{
+    comp_->anchor = rotated(comp_->anchor, cx_, cy_, clockwise_);
+    for (myObject *o : comp_->objects) {
+        o->rotate(cx_, cy_, clockwise_, doc_->is_schematic);
+        o->selected = true;
+        refresh(doc_, o);
+    }
+    comp_->set_selected(true, doc_);
+    comp_->refresh_bounds();
+    raise_usual_flags(doc_);
+}
+
+void rotate_comp::undo()
+{
+    clockwise_ = !clockwise_;
+    redo();
+    clockwise_ = !clockwise_;
+}
+
+rotate_node::rotate_node(int cx, int cy, node_data *node, bool clockwise)
+    : doc_(current_doc()), cx_(cx), cy_(cy), node_(node), clockwise_(clockwise)
+{
+}
+
+void rotate_node::redo()
+{
+    rotate_xy(node_->x, node_->y, cx_, cy_, clockwise_);
+    for (myObject *w : node_->connections)
+        refresh(doc_, w);
+    refresh(doc_, node_->owner);
+}
+
+void rotate_node::undo()
+{
+    clockwise_ = !clockwise_;
+    redo();
+    clockwise_ = !clockwise_;
+}
+
+mirror_obj::mirror_obj(int cx, int cy, myObject *object, bool horizontal)
+    : doc_(current_doc()), cx_(cx), cy_(cy), obj_(object), horizontal_(horizontal)
+{
+}
+
+void mirror_obj::redo()
+{
+    obj_->mirror(cx_, cy_, horizontal_, doc_->is_schematic);
+    select(doc_, obj_);
+    refresh(doc_, obj_);
+    if (obj_->component)
+        obj_->component->refresh_bounds();
+    raise_usual_flags(doc_);
+}
+
+void mirror_obj::undo() { redo(); }
+
+mirror_comp::mirror_comp(int cx, int cy, myComponent *component, bool horizontal)
+    : doc_(current_doc()), cx_(cx), cy_(cy), comp_(component), horizontal_(horizontal)
+{
+}
+
+void mirror_comp::redo()
+{
+    comp_->anchor = mirrored(comp_->anchor, cx_, cy_, horizontal_);
+    for (myObject *o : comp_->objects) {
+        o->mirror(cx_, cy_, horizontal_, doc_->is_schematic);
+        o->selected = true;
+        refresh(doc_, o);
+    }
+    comp_->set_selected(true, doc_);
+    comp_->refresh_bounds();
+    raise_usual_flags(doc_);
+}
+
+void mirror_comp::undo() { redo(); }
+
+mirror_node::mirror_node(int cx, int cy, node_data *node, bool horizontal)
+    : doc_(current_doc()), cx_(cx), cy_(cy), node_(node), horizontal_(horizontal)
+{
+}
+
+void mirror_node::redo()
+{
+    mirror_xy(node_->x, node_->y, cx_, cy_, horizontal_);
+    for (myObject *w : node_->connections)
+        refresh(doc_, w);
+    refresh(doc_, node_->owner);
+}
+
+void mirror_node::undo() { redo(); }
+
+change_footprint_side::change_footprint_side(myComponent *component) : doc_(current_doc()), comp_(component) {}
+
+void change_footprint_side::redo()
+{
+    const int ax = comp_->anchor.x(), ay = comp_->anchor.y();
+    // Each node is turned over once, even when several objects of the
+    // footprint share it.
+    QList<node_data *> nodes;
+    for (myObject *o : comp_->objects)
+        for (node_data *n : {o->node1, o->node2})
+            if (n && !nodes.contains(n))
+                nodes.append(n);
+    for (node_data *n : nodes)
+        mirror_xy(n->x, n->y, ax, ay, true);
+
+    for (myObject *o : comp_->objects) {
+        const bool listed = doc_->scene.remove(o);
+        if (o->kind == OBJ_PAD || o->kind == OBJ_VIA) {
+            // Through pads and vias stay on both sides.
+            if (o->layer == o->layer_to) {
+                o->layer = other_side(o->layer);
+                o->layer_to = o->layer;
+            }
+        } else {
+            o->layer = other_side(o->layer);
+            o->layer_to = other_side(o->layer_to);
+        }
+        o->mirror(ax, ay, true, false);
+        refresh(doc_, o);
+        if (listed)
+            doc_->scene.add(o);
+    }
+    // Tracks still ending on the turned pads follow them.
+    for (node_data *n : nodes)
+        for (myObject *w : n->connections)
+            if (w->component != comp_)
+                refresh(doc_, w);
+    comp_->refresh_bounds();
+}
+
+void change_footprint_side::undo() { redo(); }
+
+// ---------------------------------------------------------------------------
+// Property swaps
+
+change_obj_prop::change_obj_prop(myObject *object, const object_properties &values)
+    : doc_(current_doc()), obj_(object), values_(values)
+{
+}
+
+void change_obj_prop::swap()
+{
+    {
+        // The scene lists objects by layer: a new layer takes a new place.
+        scene_reorder keep(doc_, obj_);
+        std::swap(obj_->pen_width, values_.pen_width);
+        std::swap(obj_->fill, values_.fill);
+        std::swap(obj_->text, values_.text);
+        std::swap(obj_->text_height, values_.text_height);
+        std::swap(obj_->bold, values_.bold);
+        std::swap(obj_->italic, values_.italic);
+        std::swap(obj_->text_position, values_.text_position);
+        std::swap(obj_->number, values_.number);
+        std::swap(obj_->shape, values_.shape);
+        std::swap(obj_->width, values_.width);
+        std::swap(obj_->height, values_.height);
+        std::swap(obj_->drill, values_.drill);
+        std::swap(obj_->layer, values_.layer);
+        std::swap(obj_->layer_to, values_.layer_to);
+        std::swap(obj_->text_mirror, values_.text_mirror);
+    }
+    select(doc_, obj_);
+    refresh(doc_, obj_);
+    if (obj_->component)
+        obj_->component->refresh_bounds();
+    raise_usual_flags(doc_);
+}
+
+void change_obj_prop::redo() { swap(); }
+void change_obj_prop::undo() { swap(); }
+
+change_wire_width::change_wire_width(myObject *object, double width)
+    : doc_(current_doc()), obj_(object), width_(width)
+{
+}
+
+void change_wire_width::swap()
+{
+    std::swap(obj_->pen_width, width_);
+    select(doc_, obj_);
+    refresh(doc_, obj_);
+    raise_usual_flags(doc_);
+}
+
+void change_wire_width::redo() { swap(); }
+void change_wire_width::undo() { swap(); }
+
+change_pad_net_id::change_pad_net_id(int net, node_data *node) : doc_(current_doc()), net_(net), node_(node) {}
+
+void change_pad_net_id::swap()
+{
+    std::swap(node_->net, net_);
+}
+
+void change_pad_net_id::redo() { swap(); }
+void change_pad_net_id::undo() { swap(); }
+
+change_component_ident_and_value::change_component_ident_and_value(myComponent *component, const QString &ident,
+                                                                   const QString &value)
+    : doc_(current_doc()), comp_(component), ident_(ident), value_(value)
+{
+}
+
+void change_component_ident_and_value::swap()
+{
+    std::swap(comp_->ident, ident_);
+    std::swap(comp_->value, value_);
+    for (myObject *o : comp_->objects)
+        if (o->kind == OBJ_IDENT || o->kind == OBJ_VALUE)
+            refresh(doc_, o);
+}
+
+void change_component_ident_and_value::redo() { swap(); }
+void change_component_ident_and_value::undo() { swap(); }
+
+change_component_prop::change_component_prop(const component_properties &values)
+    : doc_(current_doc()), values_(values)
+{
+    setText(QCoreApplication::translate("undo", "Change Component Properties"));
+}
+
+void change_component_prop::swap()
+{
+    myComponent *c = values_.component;
+    if (!c)
+        return;
+    const bool project = globals().open_file_type == FILE_PROJECT;
+    std::swap(c->alias, values_.alias);
+    std::swap(c->value, values_.value);
+    if (project)
+        std::swap(c->ident, values_.ident);
+    else
+        c->ident = c->alias + QStringLiteral("***");
+    std::swap(c->pin_number_visible, values_.pin_number_visible);
+    std::swap(c->pin_name_visible, values_.pin_name_visible);
+    if (project) {
+        for (myObject *o : c->objects)
+            refresh(doc_, o);
+    } else {
+        for (myObject *o : doc_->scene)
+            refresh(doc_, o);
+    }
+    std::swap(c->ungated_pins, values_.ungated_pins);
+    std::swap(c->devices, values_.devices);
+    std::swap(c->footprint_link, values_.footprint_link);
+    if (c->part_count > 1) {
+        if (win_main *w = main_window())
+            w->part_update_all(c);
+    }
+    c->set_selected(true, doc_);
+    c->refresh_bounds();
+    doc_->selection_changed = true;
+    doc_->groundplanes_unfilled = true;
+}
+
+void change_component_prop::redo() { swap(); }
+void change_component_prop::undo() { swap(); }
+
+change_page_and_labelling::change_page_and_labelling(const page_properties &values)
+    : doc_(current_doc()), values_(values)
+{
+    setText(QCoreApplication::translate("undo", "Change Page and Labelling Properties"));
+}
+
+void change_page_and_labelling::swap()
+{
+    std::swap(doc_->page_width, values_.page_width);
+    std::swap(doc_->page_height, values_.page_height);
+    QString *texts[4] = {&values_.organization, &values_.title, &values_.document_number, &values_.revision};
+    for (int i = 0; i < 4; ++i) {
+        myObject *t = doc_->labelling[i];
+        if (!t)
+            continue;
+        std::swap(t->text, *texts[i]);
+        refresh(doc_, t);
+    }
+}
+
+void change_page_and_labelling::redo() { swap(); }
+void change_page_and_labelling::undo() { swap(); }
+
+select_obj::select_obj(myObject *object) : doc_(current_doc()), obj_(object) {}
+
+void select_obj::redo()
+{
+    select(doc_, obj_);
+    doc_->selected_nodes_stale = true;
+}
+
+void select_obj::undo() { redo(); }
+
+// ---------------------------------------------------------------------------
+// Deletions
+
+delete_selection::delete_selection()
+    : doc_(current_doc()), objects_(doc_->selection), components_(doc_->selected_components),
+      nodes_(doc_->selected_nodes)
+{
+}
+
+void delete_selection::redo()
+{
+    for (myObject *o : objects_) {
+        doc_->scene.remove(o);
+        deselect(doc_, o);
+    }
+    for (myComponent *c : components_) {
+        doc_->components.removeAll(c);
+        for (myObject *o : c->objects)
+            doc_->scene.remove(o);
+        c->set_selected(false, doc_);
+    }
+    relink_nodes(doc_, nodes_);
+    for (node_data *n : nodes_)
+        if (undo_steps::node_is_free(n))
+            doc_->nodes.removeAll(n);
+    raise_usual_flags(doc_);
+}
+
+void delete_selection::undo()
+{
+    for (myObject *o : objects_) {
+        doc_->scene.add(o);
+        select(doc_, o);
+    }
+    for (myComponent *c : components_) {
+        doc_->components.append(c);
+        for (myObject *o : c->objects)
+            doc_->scene.add(o);
+        c->set_selected(true, doc_);
+    }
+    relink_nodes(doc_, nodes_);
+    for (node_data *n : nodes_)
+        append_unless_listed(doc_->nodes, n);
+    raise_usual_flags(doc_);
+    doc_->selected_nodes_stale = true;
+}
+
+delete_clean_up::delete_clean_up() : doc_(current_doc())
+{
+    for (myObject *o : doc_->scene)
+        if (o->kind == OBJ_WIRE && o->marked)
+            wires_.append(o);
+}
+
+void delete_clean_up::redo()
+{
+    for (myObject *w : wires_) {
+        doc_->scene.remove(w);
+        deselect(doc_, w);
+        for (node_data *n : {w->node1, w->node2}) {
+            if (!n)
+                continue;
+            undo_steps::relink_node(doc_, n);
+            if (undo_steps::node_is_free(n))
+                doc_->nodes.removeAll(n);
+        }
+    }
+    raise_usual_flags(doc_);
+}
+
+void delete_clean_up::undo()
+{
+    for (myObject *w : wires_) {
+        doc_->scene.add(w);
+        select(doc_, w);
+        for (node_data *n : {w->node1, w->node2}) {
+            if (!n)
+                continue;
+            append_unless_listed(doc_->nodes, n);
+            undo_steps::relink_node(doc_, n);
+        }
+    }
+    raise_usual_flags(doc_);
+}
+
+clipboard_clear::clipboard_clear() = default;
+
+void clipboard_clear::redo() {}
+
+void clipboard_clear::undo()
+{
+    globals().clipboard.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Topology
+
+disconnect_pin::disconnect_pin(myObject *pin)
+    : doc_(current_doc()), pin_node_(pin->node1), new_node_(nullptr)
+{
+    if (!pin_node_)
+        return;
+    new_node_ = doc_->create_node(pin_node_->x, pin_node_->y);
+    new_node_->connections = pin_node_->connections;
+    wires_ = pin_node_->connections;
+}
+
+void disconnect_pin::redo()
+{
+    if (!new_node_)
+        return;
+    doc_->nodes.append(new_node_);
+    for (myObject *w : wires_) {
+        if (w->node1 == pin_node_)
+            w->node1 = new_node_;
+        if (w->node2 == pin_node_)
+            w->node2 = new_node_;
+        pin_node_->connections.removeAll(w);
+    }
+}
+
+void disconnect_pin::undo()
+{
+    if (!new_node_)
+        return;
+    doc_->nodes.removeAll(new_node_);
+    for (myObject *w : wires_) {
+        if (w->node1 == new_node_)
+            w->node1 = pin_node_;
+        if (w->node2 == new_node_)
+            w->node2 = pin_node_;
+        pin_node_->connections.append(w);
+    }
+}
+
+split_node::split_node(node_data *node) : doc_(current_doc()), node_(node)
+{
+    new_node_ = doc_->create_node(node_->x, node_->y);
+    for (myObject *w : node_->connections)
+        if (!w->moving && !wires_.contains(w))
+            wires_.append(w);
+    if (node_->owner && !node_->owner->moving)
+        owner_ = node_->owner;
+}
+
+void split_node::redo()
+{
+    for (myObject *w : wires_) {
+        node_->connections.removeAll(w);
+        new_node_->connections.append(w);
+        if (w->node1 == node_)
+            w->node1 = new_node_;
+        if (w->node2 == node_)
+            w->node2 = new_node_;
+    }
+    if (owner_) {
+        new_node_->owner = owner_;
+        node_->owner = nullptr;
+        owner_->node1 = new_node_;
+    }
+    doc_->nodes.append(new_node_);
+    doc_->selection_changed = true;
+    doc_->groundplanes_unfilled = true;
+}
+
+void split_node::undo()
+{
+    for (myObject *w : wires_) {
+        new_node_->connections.removeAll(w);
+        node_->connections.append(w);
+        if (w->node1 == new_node_)
+            w->node1 = node_;
+        if (w->node2 == new_node_)
+            w->node2 = node_;
+    }
+    if (owner_) {
+        node_->owner = owner_;
+        new_node_->owner = nullptr;
+        owner_->node1 = node_;
+    }
+    doc_->nodes.removeAll(new_node_);
+    doc_->selection_changed = true;
+    doc_->groundplanes_unfilled = true;
+}
+
+join_node::join_node(node_data *a, node_data *b) : doc_(current_doc())
+{
+    kept_ = a->owner ? a : b;
+    removed_ = kept_ == a ? b : a;
+    for (myObject *w : removed_->connections)
+        if ((w->node1 == removed_ && w->node2 == kept_) || (w->node1 == kept_ && w->node2 == removed_))
+            between_ = w;
+}
+
+void join_node::redo()
+{
+    if (between_) {
+        doc_->scene.remove(between_);
+        deselect(doc_, between_);
+        kept_->connections.removeAll(between_);
+        removed_->connections.removeAll(between_);
+    }
+    moved_.clear();
+    moved_end_.clear();
+    for (myObject *w : removed_->connections) {
+        kept_->connections.append(w);
+        int end = 0;
+        if (w->node1 == removed_) {
+            w->node1 = kept_;
+            end = 1;
+        } else if (w->node2 == removed_) {
+            w->node2 = kept_;
+            end = 2;
+        }
+        moved_.append(w);
+        moved_end_.append(end);
+        refresh(doc_, w);
+    }
+    doc_->nodes.removeAll(removed_);
+    // A joined node is gone from the drawing: it cannot take part in a
+    // further join of the same operation.
+    doc_->selected_nodes.removeAll(removed_);
+    doc_->selection_changed = true;
+    doc_->groundplanes_unfilled = true;
+}
+
+void join_node::undo()
+{
+    doc_->nodes.append(removed_);
+    // Each wire gives back exactly the end the join took (a wire may end on
+    // both nodes), last first.
+    for (int i = moved_.size() - 1; i >= 0; --i) {
+        myObject *w = moved_.at(i);
+        remove_one(kept_->connections, w);
+        if (moved_end_.at(i) == 1)
+            w->node1 = removed_;
+        else if (moved_end_.at(i) == 2)
+            w->node2 = removed_;
+        refresh(doc_, w);
+    }
+    if (between_) {
+        doc_->scene.add(between_);
+        kept_->connections.append(between_);
+        removed_->connections.append(between_);
+        refresh(doc_, between_);
+    }
+    doc_->selection_changed = true;
+    doc_->groundplanes_unfilled = true;
+}
+
+connection_insert_node::connection_insert_node(myObject *wire, node_data *node)
+    : doc_(current_doc()), wire_(wire), node_(node)
+{
+    auto make = [&](node_data *a, node_data *b) {
+        myObject *w = doc_->create_object(OBJ_WIRE);
+        w->layer = wire->layer;
+        w->layer_to = wire->layer_to;
+        w->pen_width = wire->pen_width;
+        w->node1 = a;
+        w->node2 = b;
+        node->connections.append(w);
+        w->refresh(doc_);
+        return w;
+    };
+    first_ = make(wire->node1, node);
+    second_ = make(node, wire->node2);
+}
+
+void connection_insert_node::redo()
+{
+    for (myObject *w : {first_, second_}) {
+        deselect(doc_, w);
+        doc_->scene.add(w);
+    }
+    append_unless_listed(doc_->nodes, node_);
+    doc_->scene.remove(wire_);
+    deselect(doc_, wire_);
+    if (wire_->node1) {
+        wire_->node1->connections.removeAll(wire_);
+        wire_->node1->connections.append(first_);
+    }
+    if (wire_->node2) {
+        wire_->node2->connections.removeAll(wire_);
+        wire_->node2->connections.append(second_);
+    }
+    forget_wire_under_cursor(doc_);
+    doc_->selection_changed = true;
+    doc_->groundplanes_unfilled = true;
+}
+
+void connection_insert_node::undo()
+{
+    deselect(doc_, wire_);
+    doc_->scene.add(wire_);
+    for (myObject *w : {first_, second_}) {
+        doc_->scene.remove(w);
+        deselect(doc_, w);
+    }
+    doc_->nodes.removeAll(node_);
+    if (wire_->node1) {
+        wire_->node1->connections.removeAll(first_);
+        wire_->node1->connections.append(wire_);
+    }
+    if (wire_->node2) {
+        wire_->node2->connections.removeAll(second_);
+        wire_->node2->connections.append(wire_);
+    }
+    forget_wire_under_cursor(doc_);
+    doc_->selection_changed = true;
+    doc_->groundplanes_unfilled = true;
+}
