@@ -1,0 +1,327 @@
+#include "edit/snapping.h"
+#include "edit/my_graphics_view.h"
+#include "model/document.h"
+#include "model/globals.h"
+#include "model/object.h"
+#include <QtGlobal>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+using V = myGraphicsView;
+
+bool is_board(const myGraphicsView *view)
+{
+    return view && view->document() && !view->document()->is_schematic;
+}
+
+// A double held within the int range, truncated toward zero.
+int clamp_int(double v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= double(INT_MAX))
+        return INT_MAX;
+    if (v <= double(INT_MIN))
+        return INT_MIN;
+    return int(v);
+}
+
+int round_int(double v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= double(INT_MAX))
+        return INT_MAX;
+    if (v <= double(INT_MIN))
+        return INT_MIN;
+    return qRound(v);
+}
+
+node_data *node_at(const myDocument *doc, const QPoint &p)
+{
+    if (!doc)
+        return nullptr;
+    for (node_data *n : doc->nodes)
+        if (n && n->x == p.x() && n->y == p.y())
+            return n;
+    return nullptr;
+}
+
+int sign_or_plus(qint64 d) { return d < 0 ? -1 : 1; }
+
+} // namespace
+
+double grid_spacing(myGraphicsView *view)
+{
+    const live_values &live = globals().settings.live;
+    if (is_board(view))
+        return live.PCB_grid_size * (live.PCB_grid_thou ? 100.0 : 3937.007874);
+    const int tool = view ? view->current_tool : V::tool_select;
+    switch (tool) {
+    case V::tool_polyline:
+    case V::tool_polygon:
+    case V::tool_circle:
+    case V::tool_rectangle:
+    case V::tool_text:
+    case V::tool_component_edit:
+        return live.SCH_artistic_grid;
+    case V::tool_node_edit:
+        if (!view->edited_wire)
+            return live.SCH_artistic_grid;
+        break;
+    default:
+        break;
+    }
+    return 10000.0;
+}
+
+char snap_mode(myGraphicsView *view)
+{
+    if (!is_board(view))
+        return 'G';
+    const char mode = globals().settings.live.PCB_grid_snap;
+    if (mode == 'N')
+        return 'N';
+    if (mode != 'I')
+        return 'G';
+    switch (view->current_tool) {
+    case V::tool_node_edit:
+    case V::tool_wire:
+    case V::tool_padvia:
+    case V::tool_set_origin:
+    case V::tool_ruler:
+        return 'I';
+    default:
+        return 'G';
+    }
+}
+
+int nearest_grid_line(double s, int x)
+{
+    // A grid of no usable pitch leaves the position where it is.
+    if (!(s > 0) || !std::isfinite(s))
+        return x;
+    const double k = std::trunc(double(x) / s);
+    const double lower = std::trunc(s * k);
+    const double other = std::trunc(x > 0 ? s * (k + 1) : s * (k - 1));
+    const double dl = std::fabs(double(x) - lower);
+    const double dother = std::fabs(double(x) - other);
+    double best;
+    if (dl < dother)
+        best = lower;
+    else if (dother < dl)
+        best = other;
+    else
+        best = std::fabs(lower) > std::fabs(other) ? lower : other;
+    return clamp_int(best);
+}
+
+QPoint nearest_grid(myGraphicsView *view, int x, int y)
+{
+    const double s = grid_spacing(view);
+    return QPoint(nearest_grid_line(s, x), nearest_grid_line(s, y));
+}
+
+QPoint snap_displacement(myGraphicsView *view, int dx, int dy)
+{
+    const double s = grid_spacing(view);
+    if (!(s > 0) || !std::isfinite(s))
+        return QPoint(dx, dy);
+    return QPoint(round_int(s * round_int(dx / s)), round_int(s * round_int(dy / s)));
+}
+
+void snap_layers(myGraphicsView *view, int &lo, int &hi)
+{
+    if (!is_board(view)) {
+        lo = hi = LAYER_WIRE;
+        return;
+    }
+    const int tool = view->current_tool;
+    const bool both = tool == V::tool_padvia || tool == V::tool_set_origin || tool == V::tool_ruler
+                      || tool == V::tool_component_edit
+                      || (tool == V::tool_node_edit && globals().tools.node_edit_all_layers);
+    if (both) {
+        lo = LAYER_COPPER_TOP;
+        hi = LAYER_COPPER_BOTTOM;
+    } else {
+        lo = hi = view->document()->current_layer;
+    }
+}
+
+snap_result snap(myGraphicsView *view, int x, int y)
+{
+    snap_result r;
+    const myDocument *doc = view ? view->document() : nullptr;
+    const char mode = snap_mode(view);
+    if (mode == 'N') {
+        r.point = QPoint(x, y);
+        r.node = node_at(doc, r.point);
+        return r;
+    }
+    if (mode == 'I' && doc) {
+        int lo, hi;
+        snap_layers(view, lo, hi);
+        for (node_data *n : doc->nodes) {
+            if (!n)
+                continue;
+            int from = 0, to = 0;
+            n->layer_range(from, to);
+            if (from > to)
+                std::swap(from, to);
+            if (to < lo || from > hi)
+                continue;
+            double radius = 0;
+            if (n->owner)
+                radius = 0.5 * std::min(n->owner->width, n->owner->height);
+            for (const myObject *c : n->connections)
+                if (c && c->on_layers(lo, hi))
+                    radius = std::max(radius, 0.5 * c->pen_width);
+            const double ddx = double(x) - n->x;
+            const double ddy = double(y) - n->y;
+            if (ddx * ddx + ddy * ddy <= radius * radius) {
+                r.point = QPoint(n->x, n->y);
+                r.node = n;
+                return r;
+            }
+        }
+        r.point = nearest_grid(view, x, y);
+        return r;
+    }
+    r.point = nearest_grid(view, x, y);
+    r.node = node_at(doc, r.point);
+    return r;
+}
+
+QPoint constrain_45(const QPoint &p, const QPoint &q)
+{
+    const qint64 dx = qint64(q.x()) - p.x();
+    const qint64 dy = qint64(q.y()) - p.y();
+    if (dx == 0)
+        return QPoint(p.x(), q.y());
+    if (dy == 0)
+        return QPoint(q.x(), p.y());
+    const double h = std::fabs(double(dx) / double(dy));
+    if (h < 0.4142)
+        return QPoint(p.x(), q.y());
+    if (h > 2.4142)
+        return QPoint(q.x(), p.y());
+    const double l = std::trunc(std::sqrt(double(dx) * dx + double(dy) * dy) / 1.4142);
+    return QPoint(clamp_int(p.x() + (dx < 0 ? -l : l)), clamp_int(p.y() + (dy < 0 ? -l : l)));
+}
+
+QPoint constrain_square(const QPoint &p, const QPoint &q)
+{
+    const qint64 dx = qint64(q.x()) - p.x();
+    const qint64 dy = qint64(q.y()) - p.y();
+    const qint64 m = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
+    // A zero difference counts as positive.
+    return QPoint(clamp_int(double(p.x() + sign_or_plus(dx) * m)), clamp_int(double(p.y() + sign_or_plus(dy) * m)));
+}
+
+QPoint orthogonal_corner(myGraphicsView *view, const QPoint &p, const QPoint &q, char &state)
+{
+    const QPoint g = nearest_grid(view, q.x(), q.y());
+    const qint64 f = qint64(g.x()) - p.x();
+    const qint64 l = qint64(g.y()) - p.y();
+    const QPoint vertical(p.x(), q.y());
+    const QPoint horizontal(q.x(), p.y());
+    auto take_vertical = [&] {
+        state = l < 0 ? 'B' : 'T';
+        return vertical;
+    };
+    auto take_horizontal = [&] {
+        state = f < 0 ? 'L' : 'R';
+        return horizontal;
+    };
+    auto near_case = [&] {
+        return (f < 0 ? -f : f) < (l < 0 ? -l : l) ? take_vertical() : take_horizontal();
+    };
+    if ((f < 0 ? -f : f) <= 10000 && (l < 0 ? -l : l) <= 10000)
+        return near_case();
+    switch (state) {
+    case 'B': return l < 0 ? vertical : take_horizontal();
+    case 'T': return l > 0 ? vertical : take_horizontal();
+    case 'L': return f < 0 ? horizontal : take_vertical();
+    case 'R': return f > 0 ? horizontal : take_vertical();
+    default: return near_case();
+    }
+}
+
+snap_result cursor_from_raw(myGraphicsView *view, int x, int y)
+{
+    tool_state &tools = globals().tools;
+    const QPoint raw(x, y);
+    const bool control = view && view->control_alone;
+    const int tool = view ? view->current_tool : V::tool_select;
+    snap_result r;
+    switch (tool) {
+    case V::tool_select:
+    case V::tool_node_edit:
+    case V::tool_zoom:
+    case V::tool_hand:
+        r.point = raw;
+        break;
+    case V::tool_wire:
+        if (control) {
+            r = snap(view, x, y);
+            if (!is_board(view))
+                tools.routing_corner = r.point;
+        } else if (!is_board(view)) {
+            tools.routing_corner = nearest_grid(view, x, y);
+            const QPoint corner = orthogonal_corner(view, tools.press, raw, tools.routing_direction);
+            r = snap(view, corner.x(), corner.y());
+        } else {
+            const QPoint c = constrain_45(tools.press, raw);
+            r = snap(view, c.x(), c.y());
+        }
+        break;
+    case V::tool_polyline:
+    case V::tool_polygon:
+    case V::tool_groundplane:
+        if (control) {
+            r = snap(view, x, y);
+        } else {
+            const QPoint c = constrain_45(tools.press, raw);
+            r = snap(view, c.x(), c.y());
+        }
+        break;
+    case V::tool_circle:
+    case V::tool_rectangle:
+        if (control) {
+            r = snap(view, x, y);
+        } else {
+            const QPoint c = constrain_square(tools.press, raw);
+            r = snap(view, c.x(), c.y());
+        }
+        break;
+    default:
+        if (tool >= V::tool_text && tool <= V::tool_component_edit)
+            r = snap(view, x, y);
+        else
+            r.point = raw;
+        break;
+    }
+    tools.cursor = r.point;
+    tools.cursor_node = r.node;
+    return r;
+}
+
+void press_update(myGraphicsView *view, int x, int y)
+{
+    tool_state &tools = globals().tools;
+    tools.previous_press = tools.press;
+    tools.previous_press_node = tools.press_node;
+    ++tools.click_count;
+    if (tools.click_count <= 1) {
+        tools.click_count = 1;
+        const snap_result r = snap(view, x, y);
+        tools.press = r.point;
+        tools.press_node = r.node;
+    } else {
+        tools.press = tools.cursor;
+        tools.press_node = tools.cursor_node;
+    }
+}
