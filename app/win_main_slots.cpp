@@ -16,10 +16,6 @@ void win_main::edit_copy() {}
 void win_main::edit_paste() {}
 void win_main::edit_delete() {}
 void win_main::edit_duplicate() {}
-void win_main::edit_select_t() {}
-void win_main::edit_select_c() {}
-void win_main::edit_select_n() {}
-void win_main::edit_select_all() {}
 void win_main::edit_properties() {}
 void win_main::edit_change_side() {}
 void win_main::edit_position() {}
@@ -33,13 +29,9 @@ void win_main::actions_rotate_l() {}
 void win_main::actions_mirror_h() {}
 void win_main::actions_mirror_v() {}
 void win_main::actions_wire_width() {}
-void win_main::change_selection() {}
-// Nothing can be selected before documents can be shown.
-void win_main::deselect_everything() {}
 
 // ---- Tools of the view, navigation ----
 void win_main::actions_add() {}
-void win_main::mainwindow_select_tab() {}
 
 // ---- Routing and drawing ----
 void win_main::connection_finish_here() {}
