@@ -210,6 +210,25 @@ public:
     // First free name "Schematic n", "Board n" or "Info n" (kind 0, 1, 2).
     QString default_document_name(int kind) const;
 
+    // ---- the documents of a project (tabs and the documents manager) ----
+    // Kind of the document of tab index: 0 schematic, 1 board, 2 information
+    // page; -1 when there is no such tab.
+    int document_kind(int index) const;
+    // Whether no document other than skipped (nullptr: none) is named name;
+    // shows the error itself when the name is taken.
+    bool document_name_is_free(const QString &name, QWidget *skipped);
+    // Adds a document of the given kind to the project as the documents
+    // manager does: the name must be free; the project counts as modified.
+    bool add_project_document(int kind, const QString &name);
+    // Removes the document of tab index: its records and every link into
+    // them go; tab 0 becomes current.
+    void remove_document(int index);
+    // Renames the document of tab index when the name is free; false when
+    // it is taken (the error is shown) or empty.
+    bool rename_document(int index, const QString &name);
+    // Moves the document of tab from to tab to; it stays current.
+    bool move_document(int from, int to);
+
 public slots:
     // File
     void file_new_prj();

@@ -75,6 +75,9 @@ QWidget *win_main::add_document(int type, const QString &name)
     project_entry *e = p.add_document(type, name);
     if (!e)
         return nullptr;
+    // A new schematic or board starts the tools of its kind afresh.
+    if (e->doc)
+        g.tools.remembered_tool[e->doc->is_schematic ? 0 : 1] = myGraphicsView::tool_select;
     QWidget *w = e->doc ? static_cast<QWidget *>(create_view(e->doc)) : create_text_page(e->info);
     if (!tabs) {
         tabs = new QTabWidget;
@@ -240,6 +243,10 @@ void win_main::refresh_modified()
             }
         }
     }
+    // Documents added, removed, renamed or moved change the project too.
+    const app_state &g = globals();
+    if (g.project && g.project->documents_changed)
+        any = true;
     setWindowModified(any);
 }
 
@@ -320,6 +327,7 @@ void win_main::change_document(int index)
     if (building_)
         return;
     app_state &g = globals();
+    g.highlight_active = false;
     end_tool_operation();
 
     QList<QMenu *> bar{menu_file};

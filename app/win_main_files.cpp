@@ -266,6 +266,7 @@ bool win_main::save_to(const QString &path)
     a_file_save->setEnabled(true);
     set_title();
     add_recent_file(path);
+    g.project->documents_changed = false;
     // The undo history does not survive saving.
     for (QWidget *w : document_widgets()) {
         if (auto *view = qobject_cast<myGraphicsView *>(w))

@@ -1,4 +1,5 @@
 #include "model/document.h"
+#include <QSet>
 #include <QCoreApplication>
 #include <QDate>
 #include <QLocale>
@@ -92,6 +93,25 @@ myComponent *myDocument::create_component()
     return owned_components_.back().get();
 }
 
+bool myDocument::owns_component(const myComponent *c) const
+{
+    for (const auto &owned : owned_components_)
+        if (owned.get() == c)
+            return true;
+    return false;
+}
+
+void myDocument::forget_partners_in(const myDocument &other)
+{
+    QSet<const myComponent *> theirs;
+    theirs.reserve(int(other.owned_components_.size()));
+    for (const auto &c : other.owned_components_)
+        theirs.insert(c.get());
+    for (const auto &c : owned_components_)
+        if (c->partner && theirs.contains(c->partner))
+            c->partner = nullptr;
+}
+
 void myDocument::create_labelling()
 {
     static const char *const texts[4] = {
@@ -160,6 +180,11 @@ void myProject::remove_entry(int index)
         return;
     project_entry e = entries.takeAt(index);
     if (e.doc) {
+        // Nothing may follow a link into the records about to go, not even
+        // a component that the undo history may bring back.
+        for (myDocument *other : views)
+            if (other != e.doc)
+                other->forget_partners_in(*e.doc);
         schematics.removeAll(e.doc);
         views.removeAll(e.doc);
         if (board == e.doc)
@@ -170,6 +195,15 @@ void myProject::remove_entry(int index)
         infos.removeAll(e.info);
         delete e.info;
     }
+}
+
+bool myProject::move_entry(int from, int to)
+{
+    if (from < 0 || from >= entries.size() || to < 0 || to >= entries.size())
+        return false;
+    if (from != to)
+        entries.move(from, to);
+    return true;
 }
 
 void myProject::number_pages(const QString &today)

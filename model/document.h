@@ -95,6 +95,11 @@ struct myDocument {
     void create_labelling();
     bool has_undo() const { return can_undo ? can_undo() : false; }
     bool layer_visible(int layer) const { return layer >= 0 && layer < layer_count && layer_state[layer][0]; }
+    // Whether c is one of the components this document owns (in its list or
+    // kept for the undo history).
+    bool owns_component(const myComponent *c) const;
+    // Every component the document owns forgets a partner owned by other.
+    void forget_partners_in(const myDocument &other);
 
 private:
     std::vector<std::unique_ptr<myObject>> owned_objects_;
@@ -128,6 +133,9 @@ public:
     QList<myDocument *> views;          // schematic and board documents
     QList<info_page *> infos;
     myDocument *board = nullptr;
+    // Documents were added, removed, renamed or reordered since the project
+    // was read or written: it counts as modified.
+    bool documents_changed = false;
 
     // Creates a document (type 0 schematic, 1 board, 2 info page) and appends
     // it. A second board is refused: nullptr.
@@ -135,8 +143,11 @@ public:
     // Symbol file (schematic) or footprint file (board): the one document,
     // holding the edited component (alias "U", ident "U***", value "Value").
     myDocument *add_library_document(bool schematic, const QString &name);
-    // Takes a document out and destroys it.
+    // Takes a document out and destroys it. Components of the other
+    // documents that name one of its components as partner forget it.
     void remove_entry(int index);
+    // Moves the document at from to position to (project order only).
+    bool move_entry(int from, int to);
     // Page numbering of the schematic sheets: empty dates get today's date,
     // page labels read "Page i/n".
     void number_pages(const QString &today);

@@ -1,0 +1,95 @@
+#include "dialogs/win_add_document.h"
+#include "app/win_main.h"
+#include "model/document.h"
+#include "model/globals.h"
+#include "model/report.h"
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpacerItem>
+
+win_add_document::win_add_document(win_main *window, QWidget *parent)
+    : QDialog(parent ? parent : window), window_(window)
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(tr("Add"));
+    setModal(true);
+
+    auto *grid = new QGridLayout(this);
+    grid->setSpacing(6);
+    grid->setContentsMargins(8, 8, 8, 8);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+
+    auto *box = new QGroupBox(tr("Type"), this);
+    auto *box_grid = new QGridLayout(box);
+    const QString texts[3] = {tr("New Schematic"), tr("New Board"), tr("New Info")};
+    const char *const icons[3] = {":/Resources/schematic.png", ":/Resources/board.png", ":/Resources/script.png"};
+    const myProject *project = globals().project.get();
+    for (int kind = 0; kind < 3; ++kind) {
+        r_type[kind] = new QRadioButton(texts[kind], box);
+        r_type[kind]->setIcon(QIcon(QLatin1String(icons[kind])));
+        r_type[kind]->setIconSize(QSize(24, 22));
+        e_name[kind] = new QLineEdit(window ? window->default_document_name(kind) : QString(), box);
+        e_name[kind]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        box_grid->addWidget(r_type[kind], kind, 0);
+        box_grid->addWidget(e_name[kind], kind, 1);
+        connect(r_type[kind], &QRadioButton::toggled, this, &win_add_document::change_type);
+    }
+    // A project has one board at most.
+    r_type[DOC_BOARD]->setEnabled(project && !project->board);
+    r_type[DOC_SCHEMATIC]->setChecked(true);
+    e_name[DOC_BOARD]->hide();
+    e_name[DOC_INFO]->hide();
+    grid->addWidget(box, 0, 0);
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(6);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addItem(new QSpacerItem(20, 10, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    auto *ok = new QPushButton(tr("Ok"), this);
+    ok->setAutoDefault(true);
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(tr("Cancel"), this);
+    cancel->setAutoDefault(false);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    grid->addLayout(row, 1, 0);
+    connect(ok, &QPushButton::clicked, this, &win_add_document::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+int win_add_document::checked_kind() const
+{
+    for (int kind = 0; kind < 3; ++kind)
+        if (r_type[kind]->isChecked())
+            return kind;
+    return DOC_SCHEMATIC;
+}
+
+void win_add_document::change_type(bool)
+{
+    for (int kind = 0; kind < 3; ++kind)
+        e_name[kind]->setVisible(r_type[kind]->isChecked());
+}
+
+void win_add_document::accept()
+{
+    const int kind = checked_kind();
+    const QString name = e_name[kind]->text();
+    if (name.trimmed().isEmpty()) {
+        report_warning(tr("The document needs a name"), tr("Error"));
+        e_name[kind]->setFocus();
+        return;
+    }
+    if (!window_ || !window_->document_name_is_free(name, nullptr)) {
+        e_name[kind]->setFocus();
+        return;
+    }
+    if (!window_->add_project_document(kind, name))
+        return;
+    QDialog::accept();
+}
