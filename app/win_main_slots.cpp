@@ -7,8 +7,6 @@
 void win_main::file_print() {}
 void win_main::file_print_to_pdf() {}
 
-// ---- Undo history ----
-void win_main::edit_undo_redo_history() {}
 
 // ---- Edit commands and selection ----
 void win_main::edit_cut() {}
