@@ -1,6 +1,13 @@
 #include "edit/my_graphics_view.h"
+#include "app/win_main.h"
+#include "edit/edit_steps.h"
+#include "edit/mouse_tools.h"
+#include "edit/selection.h"
+#include "edit/snapping.h"
+#include "edit/undo_commands.h"
 #include "model/document.h"
 #include "model/globals.h"
+#include "model/units.h"
 #include "render/scene_painter.h"
 #include <QBitmap>
 #include <QImage>
@@ -8,7 +15,10 @@
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QLabel>
+#include <QMenu>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QUndoStack>
 #include <QWheelEvent>
 
@@ -57,6 +67,8 @@ scene_options myGraphicsView::paint_options() const
     scene_options o;
     o.tool.doc = doc_;
     o.tool.current_tool = current_tool;
+    o.tool.edited_vertex = edited_polygon ? edited_vertex : -1;
+    o.tool.operation_in_progress = globals().tools.operation_in_progress;
     o.is_preview = is_preview;
     return o;
 }
@@ -116,6 +128,16 @@ void myGraphicsView::showEvent(QShowEvent *event)
 // ---------------------------------------------------------------------------
 // Mouse and wheel
 
+namespace {
+
+// An event position in whole viewport pixels.
+QPoint rounded(const QPointF &p)
+{
+    return QPoint(qRound(p.x()), qRound(p.y()));
+}
+
+} // namespace
+
 QPoint myGraphicsView::scene_point(const QPoint &viewport_pos) const
 {
     const QPointF p = mapToScene(viewport_pos);
@@ -139,41 +161,284 @@ void myGraphicsView::wheelEvent(QWheelEvent *event)
 
 void myGraphicsView::mousePressEvent(QMouseEvent *event)
 {
-    const QPoint pos = event->pos();
-    if (event->button() == Qt::MiddleButton) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    shift_alone = mods == Qt::ShiftModifier;
+    control_alone = mods == Qt::ControlModifier;
+    alt_alone = mods == Qt::AltModifier;
+    if (is_preview || !doc_) {
+        QGraphicsView::mousePressEvent(event);
+        return;
+    }
+    if (win_main *w = main_window())
+        w->statusBar()->clearMessage();
+    const QPoint device = rounded(event->localPos());
+    switch (event->button()) {
+    case Qt::LeftButton:
+        left_press(event, device, scene_point(device));
+        return;
+    case Qt::RightButton:
+        right_press(event, device);
+        return;
+    case Qt::MiddleButton:
         panning_ = true;
-        pan_press_ = pos;
+        pan_press_ = device;
         pan_vertical_ = verticalScrollBar()->value();
         pan_horizontal_ = horizontalScrollBar()->value();
         navigated();
         event->accept();
         return;
-    }
-    if (current_tool == tool_zoom) {
-        if (event->button() == Qt::LeftButton) {
-            zoom_press_ = scene_point(pos);
-            zoom_pressed_ = true;
-            setDragMode(QGraphicsView::RubberBandDrag);
-            QGraphicsView::mousePressEvent(event);
-        } else if (event->button() == Qt::RightButton) {
-            zoom_out(pos);
-            event->accept();
-        }
+    default:
+        QGraphicsView::mousePressEvent(event);
         return;
     }
-    if (current_tool == tool_hand)
+}
+
+void myGraphicsView::left_press(QMouseEvent *event, const QPoint &device, const QPoint &point)
+{
+    press_update(this, point.x(), point.y());
+    switch (current_tool) {
+    case tool_select:
+        select_press(event, device);
+        break;
+    case tool_node_edit:
+        node_edit_press();
+        break;
+    case tool_zoom:
+        zoom_press_ = point;
+        zoom_pressed_ = true;
+        setDragMode(QGraphicsView::RubberBandDrag);
+        QGraphicsView::mousePressEvent(event);
+        break;
+    case tool_hand:
         navigated();
-    QGraphicsView::mousePressEvent(event);
+        QGraphicsView::mousePressEvent(event);
+        break;
+    case tool_placing:
+        if (placing_click)
+            placing_click(this);
+        break;
+    case tool_component_edit:
+        component_edit_press(point);
+        break;
+    default:
+        break;
+    }
+}
+
+void myGraphicsView::select_press(QMouseEvent *event, const QPoint &device)
+{
+    app_state &g = globals();
+    g.highlight_active = false;
+    g.tools.gesture_prepared = false;
+    updates_paused pause(this);
+    // A move whose release never arrived (the button let go elsewhere) is
+    // kept as far as it went.
+    if (move_macro_open_) {
+        move_macro_open_ = false;
+        close_move_gesture(*this);
+    }
+    g.tools.operation_in_progress = false;
+    switch (click_select(this, device)) {
+    case click_action::move:
+        g.tools.operation_in_progress = true;
+        rebuild_selected_nodes(doc_);
+        ::set_moving_marks(this, g.tools.drag_mode ? moving_marks::drag : moving_marks::move);
+        g.drag_offset = QPoint(0, 0);
+        viewport()->setCursor(Qt::SizeAllCursor);
+        break;
+    case click_action::rubber_band:
+        setDragMode(QGraphicsView::RubberBandDrag);
+        QGraphicsView::mousePressEvent(event);
+        viewport()->setCursor(Qt::ArrowCursor);
+        break;
+    case click_action::none:
+        break;
+    }
+}
+
+void myGraphicsView::node_edit_press()
+{
+    app_state &g = globals();
+    g.highlight_active = false;
+    deselect_all(this);
+    ::set_moving_marks(this, moving_marks::reset);
+    if (edited_wire && edited_node) {
+        edited_wire->moving = true;
+        edited_node->moving_end = true;
+        g.tools.press = QPoint(edited_node->x, edited_node->y);
+        // A plain bend moves with both its wires.
+        if (!edited_node->owner && edited_node->connections.size() == 2)
+            for (myObject *w : edited_node->connections)
+                w->moving = true;
+        g.tools.operation_in_progress = true;
+    } else if (edited_polygon && vertex_targeted && edited_vertex >= 0
+               && edited_vertex < edited_polygon->points.size()) {
+        edited_polygon->moving = true;
+        g.tools.press = edited_polygon->points.at(edited_vertex);
+        g.tools.operation_in_progress = true;
+    }
+}
+
+void myGraphicsView::component_edit_press(const QPoint &point)
+{
+    app_state &g = globals();
+    g.highlight_active = false;
+    g.tools.press = point;
+    deselect_all(this);
+    ::set_moving_marks(this, moving_marks::reset);
+    if (edited_ident)
+        edited_ident->moving = true;
+    else if (edited_value)
+        edited_value->moving = true;
+    g.tools.operation_in_progress = true;
+}
+
+void myGraphicsView::right_press(QMouseEvent *event, const QPoint &device)
+{
+    event->accept();
+    const QPoint point = scene_point(device);
+    globals().tools.context_position = point;
+    win_main *w = main_window();
+    switch (current_tool) {
+    case tool_select: {
+        const int n = collect_candidates(this, point.x(), point.y());
+        if (n == 0 && !inside_selection_device(this, device))
+            return;
+        if (w)
+            (doc_->is_schematic ? w->menu_sch_context : w->menu_pcb_context)->popup(QCursor::pos());
+        return;
+    }
+    case tool_node_edit: {
+        bool offer = edited_wire != nullptr;
+        if (!offer && edited_polygon) {
+            const int n = edited_polygon->points.size();
+            offer = !vertex_targeted || (edited_polygon->kind == OBJ_POLYLINE ? n > 2 : n > 3);
+        }
+        if (!offer)
+            return;
+        node_menu_position = QCursor::pos();
+        if (w)
+            w->menu_node_edit->popup(node_menu_position);
+        return;
+    }
+    case tool_zoom:
+        zoom_out(device);
+        return;
+    case tool_component_edit:
+        if ((edited_ident || edited_value || edited_pad) && w)
+            w->menu_component_edit->popup(QCursor::pos());
+        return;
+    default:
+        return;
+    }
 }
 
 void myGraphicsView::mouseMoveEvent(QMouseEvent *event)
 {
     QGraphicsView::mouseMoveEvent(event);
+    control_alone = (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    const QPoint device = rounded(event->localPos());
     if (panning_) {
-        const QPoint pos = event->pos();
-        verticalScrollBar()->setValue(pan_vertical_ - (pos.y() - pan_press_.y()));
-        horizontalScrollBar()->setValue(pan_horizontal_ - (pos.x() - pan_press_.x()));
+        verticalScrollBar()->setValue(pan_vertical_ - (device.y() - pan_press_.y()));
+        horizontalScrollBar()->setValue(pan_horizontal_ - (device.x() - pan_press_.x()));
         return;
+    }
+    if (is_preview || !doc_)
+        return;
+    const QPoint point = scene_point(device);
+    cursor_from_raw(this, point.x(), point.y());
+    tool_move(device, point);
+    show_coordinates(point);
+}
+
+void myGraphicsView::tool_move(const QPoint &device, const QPoint &point)
+{
+    app_state &g = globals();
+    tool_state &t = g.tools;
+    switch (current_tool) {
+    case tool_select:
+        if (t.operation_in_progress) {
+            {
+                updates_paused pause(this);
+                g.drag_offset = snap_displacement(this, t.cursor - t.press);
+                // Move Mode cuts the selection loose once it really moves.
+                if (!g.drag_offset.isNull() && !t.drag_mode && !t.gesture_prepared) {
+                    begin_move_gesture(*this);
+                    move_macro_open_ = true;
+                }
+            }
+            viewport()->setCursor(Qt::SizeAllCursor);
+        } else {
+            viewport()->setCursor(inside_selection_device(this, device) ? Qt::SizeAllCursor : Qt::ArrowCursor);
+        }
+        break;
+    case tool_node_edit:
+        if (t.operation_in_progress) {
+            updates_paused pause(this);
+            const QPoint d = t.cursor - t.press;
+            // An end dropped on a node lands exactly on it.
+            g.drag_offset = t.cursor_node ? d : snap_displacement(this, d);
+        } else {
+            node_edit_hover(this, t.cursor);
+        }
+        break;
+    case tool_placing:
+        if (t.operation_in_progress) {
+            {
+                updates_paused pause(this);
+                if (placing_move)
+                    placing_move(this, snap_displacement(this, t.cursor));
+            }
+            viewport()->setCursor(Qt::SizeAllCursor);
+        }
+        break;
+    case tool_component_edit:
+        if (t.operation_in_progress) {
+            updates_paused pause(this);
+            g.drag_offset = snap_displacement(this, t.cursor - t.press);
+        } else {
+            component_edit_hover(this, point);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void myGraphicsView::show_coordinates(const QPoint &point)
+{
+    win_main *w = main_window();
+    if (!w)
+        return;
+    const app_state &g = globals();
+    const int unit = g.current_unit;
+    const QPoint origin = doc_->origin;
+    const double x = double(point.x()) - origin.x();
+    const double y = g.y_axis_is_up ? double(origin.y()) - point.y() : double(point.y()) - origin.y();
+    w->sb_labels[0]->setText(tr("X = %1").arg(length_to_text(x, unit)));
+    w->sb_labels[1]->setText(tr("Y = %1").arg(length_to_text(y, unit)));
+    if (!g.tools.operation_in_progress) {
+        w->sb_labels[2]->clear();
+        w->sb_labels[3]->clear();
+        return;
+    }
+    switch (current_tool) {
+    case tool_wire:
+    case tool_polyline:
+    case tool_polygon:
+    case tool_circle:
+    case tool_rectangle:
+    case tool_groundplane: {
+        const QPoint &c = g.tools.cursor;
+        const QPoint &p = g.tools.press;
+        const double dx = double(c.x()) - p.x();
+        const double dy = g.y_axis_is_up ? double(p.y()) - c.y() : double(c.y()) - p.y();
+        w->sb_labels[2]->setText(tr("DX = %1").arg(length_to_text(dx, unit)));
+        w->sb_labels[3]->setText(tr("DY = %1").arg(length_to_text(dy, unit)));
+        break;
+    }
+    default:
+        break;
     }
 }
 
@@ -184,20 +449,129 @@ void myGraphicsView::mouseReleaseEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    if (current_tool == tool_zoom && event->button() == Qt::LeftButton) {
+    if (event->button() == Qt::LeftButton && doc_ && !is_preview) {
+        left_release(event, rounded(event->localPos()));
+        return;
+    }
+    QGraphicsView::mouseReleaseEvent(event);
+}
+
+void myGraphicsView::left_release(QMouseEvent *event, const QPoint &device)
+{
+    tool_state &t = globals().tools;
+    t.release = t.cursor;
+    t.release_node = t.cursor_node;
+    switch (current_tool) {
+    case tool_select:
+        select_release(event);
+        break;
+    case tool_node_edit:
+        if (t.operation_in_progress)
+            node_edit_release();
+        break;
+    case tool_zoom: {
         QGraphicsView::mouseReleaseEvent(event);
         setDragMode(QGraphicsView::NoDrag);
         if (!zoom_pressed_)
             return;
         zoom_pressed_ = false;
-        const QPoint release = scene_point(event->pos());
+        const QPoint release = scene_point(device);
         if (release == zoom_press_)
-            zoom_in(event->pos());
+            zoom_in(device);
         else
             fit_rect_exact(QRect(zoom_press_, release).normalized());
-        return;
+        break;
     }
-    QGraphicsView::mouseReleaseEvent(event);
+    case tool_hand:
+        QGraphicsView::mouseReleaseEvent(event);
+        break;
+    case tool_component_edit:
+        if (t.operation_in_progress)
+            component_edit_release();
+        break;
+    default:
+        break;
+    }
+}
+
+void myGraphicsView::select_release(QMouseEvent *event)
+{
+    app_state &g = globals();
+    tool_state &t = g.tools;
+    if (t.operation_in_progress) {
+        {
+            updates_paused pause(this);
+            const QPoint d = g.drag_offset;
+            const bool macro_open = move_macro_open_;
+            move_macro_open_ = false;
+            // Released where it started: nothing moves, and a move that had
+            // begun is closed all the same.
+            commit_drag_or_move(*this, d.x(), d.y(), t.drag_mode, macro_open);
+            ::set_moving_marks(this, moving_marks::reset);
+        }
+        t.operation_in_progress = false;
+    } else {
+        QGraphicsView::mouseReleaseEvent(event);
+        setDragMode(QGraphicsView::NoDrag);
+        if (t.release != t.press) {
+            updates_paused pause(this);
+            rubber_band_select(this, t.press, t.release);
+        }
+    }
+    const QRect selection = selection_rectangle(this, doc_->selection_changed);
+    viewport()->setCursor(selection.contains(t.press) ? Qt::SizeAllCursor : Qt::ArrowCursor);
+}
+
+void myGraphicsView::node_edit_release()
+{
+    app_state &g = globals();
+    {
+        updates_paused pause(this);
+        const QPoint d = g.drag_offset;
+        if (!d.isNull()) {
+            if (edited_wire && edited_node) {
+                node_data *n = edited_node;
+                undo_stack_->beginMacro(tr("Drag Node"));
+                // Only the moving wire leaves a pad, pin or branch.
+                if (n->owner || n->connections.size() > 2)
+                    undo_stack_->push(new split_node(n));
+                undo_stack_->push(new connection_move_node(d.x(), d.y(), n));
+                node_data *partner = join_partner(*doc_, n);
+                if (partner)
+                    undo_stack_->push(new join_node(n, partner));
+                undo_stack_->endMacro();
+                // The join may have taken the targeted node (or wire) away;
+                // the next hover finds the targets again.
+                if (partner)
+                    clear_targets();
+            } else if (edited_polygon && vertex_targeted) {
+                undo_stack_->beginMacro(tr("Drag Node"));
+                undo_stack_->push(new pol_move_node(d.x(), d.y(), edited_polygon, edited_vertex));
+                undo_stack_->endMacro();
+            }
+        }
+        ::set_moving_marks(this, moving_marks::reset);
+    }
+    g.tools.operation_in_progress = false;
+}
+
+void myGraphicsView::component_edit_release()
+{
+    app_state &g = globals();
+    tool_state &t = g.tools;
+    g.drag_offset = snap_displacement(this, t.release - t.press);
+    {
+        updates_paused pause(this);
+        const QPoint d = g.drag_offset;
+        myObject *target = edited_ident ? edited_ident : edited_value;
+        if (!d.isNull() && target) {
+            undo_stack_->beginMacro(edited_ident ? tr("Drag Ident") : tr("Drag Value"));
+            undo_stack_->push(new move_obj(d.x(), d.y(), target));
+            undo_stack_->endMacro();
+        }
+        ::set_moving_marks(this, moving_marks::reset);
+    }
+    t.operation_in_progress = false;
 }
 
 void myGraphicsView::synthesize_mouse_move()
@@ -210,29 +584,6 @@ void myGraphicsView::synthesize_mouse_move()
 
 // ---------------------------------------------------------------------------
 // Tools of the view
-
-void myGraphicsView::set_tool(int t)
-{
-    if (t == current_tool)
-        return;
-    if (zoom_pressed_) {
-        zoom_pressed_ = false;
-        setDragMode(QGraphicsView::NoDrag);
-    }
-    current_tool = t;
-    setDragMode(t == tool_hand ? QGraphicsView::ScrollHandDrag : QGraphicsView::NoDrag);
-    if (t == tool_select) {
-        viewport()->setCursor(Qt::ArrowCursor);
-    } else if (t == tool_zoom || t == tool_hand) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(100, 100), viewport()->mapToGlobal(QPoint(100, 100)),
-                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        mouseMoveEvent(&move);
-        if (t == tool_zoom)
-            viewport()->setCursor(magnifier_cursor());
-    } else {
-        viewport()->setCursor(Qt::CrossCursor);
-    }
-}
 
 QCursor myGraphicsView::magnifier_cursor()
 {

@@ -110,8 +110,30 @@ public:
         edited_node = nullptr;
         vertex_targeted = false;
     }
-    // Makes t the current tool: drag mode and cursor follow.
+    // Makes t the current tool (see set_tool in edit/mouse_tools.h).
     void set_tool(int t);
+    // Remembers the tool for the document's kind; drag mode and cursor follow.
+    void apply_tool();
+    // The tool remembered for the document's kind becomes current, its
+    // action checked.
+    void restore_tool();
+    // Ends the operation under way of the current tool.
+    void finish_operation();
+    // A select drag in Move Mode has begun its "Move" (macro open on the stack).
+    bool move_macro_open() const { return move_macro_open_; }
+
+    // Holds a widget's repainting back for its lifetime, unless something
+    // else holds it back already; repaints it at the end.
+    class updates_paused {
+    public:
+        explicit updates_paused(QWidget *w);
+        ~updates_paused();
+        updates_paused(const updates_paused &) = delete;
+        updates_paused &operator=(const updates_paused &) = delete;
+    private:
+        QWidget *w_;
+        bool toggled_;
+    };
 
     // ---- scale ----
     // Pixels per document unit (the view is a pure uniform scale).
@@ -202,4 +224,19 @@ private:
     // Zoom tool: press position in document units.
     QPoint zoom_press_;
     bool zoom_pressed_ = false;
+
+    // Tools, event by event (edit/my_graphics_view.cpp).
+    void left_press(QMouseEvent *event, const QPoint &device, const QPoint &point);
+    void right_press(QMouseEvent *event, const QPoint &device);
+    void left_release(QMouseEvent *event, const QPoint &device);
+    void tool_move(const QPoint &device, const QPoint &point);
+    void show_coordinates(const QPoint &point);
+    void select_press(QMouseEvent *event, const QPoint &device);
+    void node_edit_press();
+    void component_edit_press(const QPoint &point);
+    void select_release(QMouseEvent *event);
+    void node_edit_release();
+    void component_edit_release();
+    // The select drag has opened the "Move" macro with the preparation.
+    bool move_macro_open_ = false;
 };

@@ -1,0 +1,44 @@
+#pragma once
+// How a mouse tool becomes current in a document view and how the operation
+// under way is ended. The tool codes are myGraphicsView::tool_*; the state
+// shared across views (modes, remembered tools, the operation flag, the
+// positions of the gesture) is globals().tools.
+#include "edit/edit_steps.h"
+#include <QPoint>
+#include <functional>
+
+class QAction;
+class myGraphicsView;
+
+// Makes tool t current in the view: forgets node-edit and component-edit
+// targets when entering or leaving those tools, ends the operation under way
+// and applies the tool. Nothing happens when t is already current.
+void set_tool(myGraphicsView *view, int t);
+// Remembers the view's tool for its kind of document (schematic or board)
+// and gives the view the drag mode and cursor of the tool.
+void apply_tool(myGraphicsView *view);
+// Makes the tool remembered for the view's kind current again and checks its
+// action in the tool bar.
+void restore_tool(myGraphicsView *view);
+// Ends whatever the view's tool has under way: a select drag puts every
+// moving mark back (and closes a move it had begun), node-edit and
+// component-edit drags likewise, a placement gives the select tool back.
+// Also clears the view's gate placement and the status bar's message.
+void finish_operation(myGraphicsView *view);
+// Sets or clears the moving marks of the view's document.
+void set_moving_marks(myGraphicsView *view, moving_marks mode);
+
+// The tool-bar action of tool t in the main window (nullptr for the placing
+// tool, an unknown code or without a window).
+QAction *tool_action(int t);
+
+// What ends a route, a figure under construction or a measurement of the
+// drawing tools; empty until those tools install it. Called by
+// finish_operation with the view and its tool code.
+extern std::function<void(myGraphicsView *, int)> drawing_tool_finish;
+
+// The placing tool's click (place the floating set) and move (the floating
+// set follows the snapped cursor); empty until paste, duplicate and the
+// library placement install them.
+extern std::function<void(myGraphicsView *)> placing_click;
+extern std::function<void(myGraphicsView *, const QPoint &)> placing_move;
