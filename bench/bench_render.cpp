@@ -1,7 +1,7 @@
 // Painting the benchmark boards (shared/boards) into a 1920 x 1080 image:
-// the whole board fitted in, and a window 1 cm wide in the middle of it, in
-// both draw modes. The window shows how much culling saves. Run from the
-// build folder:
+// the whole board fitted in ("All Objects"), and a zoomed-in view in the
+// middle of the board showing about 1 % of its area, in both draw modes.
+// The zoomed-in view shows how much culling saves. Run from the build folder:
 //   bench/bench_render --benchmark_counters_tabular=true
 // MOLVEX_BOARDS=<dir> points at another copy of the boards.
 #include "bench/benchmark_main.h"
@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -52,7 +53,7 @@ myDocument *board(const char *name)
     return it->second->board;
 }
 
-enum class window { fitted, one_cm };
+enum class window { fitted, one_percent };
 
 void paint_board(benchmark::State &state, const char *name, window w, bool gerber)
 {
@@ -64,9 +65,12 @@ void paint_board(benchmark::State &state, const char *name, window w, bool gerbe
     globals().settings.live.PCB_pad_via_filled = gerber;
     const QSize size(1920, 1080);
     const QRect extent = document_extent(*doc);
-    const view_geometry view = w == window::fitted
-        ? view_geometry::fit(extent, size, 10)
-        : view_geometry::centred(QPointF(extent.center()), size.width() / 3937.0, size);
+    // The zoomed-in scale makes the viewport's area in units 1 % of the
+    // board's area.
+    const double area = double(extent.width()) * extent.height();
+    const double zoomed = std::sqrt(double(size.width()) * size.height() / (0.01 * area));
+    const view_geometry view = w == window::fitted ? view_geometry::fit(extent, size, 10)
+                                                   : view_geometry::centred(QPointF(extent.center()), zoomed, size);
     QImage image(size, QImage::Format_RGB32);
     int shown = 0;
     const QRect visible = view.visible_rect();
@@ -80,21 +84,22 @@ void paint_board(benchmark::State &state, const char *name, window w, bool gerbe
     }
     state.counters["objects"] = doc->scene.size();
     state.counters["in_view"] = shown;
+    state.counters["area_pct"] = 100.0 * double(visible.width()) * visible.height() / area;
 }
 
 void BM_small_fitted_draft(benchmark::State &s) { paint_board(s, "small.mvx", window::fitted, false); }
 void BM_big_fitted_draft(benchmark::State &s) { paint_board(s, "big.mvx", window::fitted, false); }
 void BM_big_fitted_gerber(benchmark::State &s) { paint_board(s, "big.mvx", window::fitted, true); }
-void BM_big_1cm_draft(benchmark::State &s) { paint_board(s, "big.mvx", window::one_cm, false); }
-void BM_big_1cm_gerber(benchmark::State &s) { paint_board(s, "big.mvx", window::one_cm, true); }
+void BM_big_zoomed_draft(benchmark::State &s) { paint_board(s, "big.mvx", window::one_percent, false); }
+void BM_big_zoomed_gerber(benchmark::State &s) { paint_board(s, "big.mvx", window::one_percent, true); }
 
 } // namespace
 
 BENCHMARK(BM_small_fitted_draft)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_big_fitted_draft)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_big_fitted_gerber)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_big_1cm_draft)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_big_1cm_gerber)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_big_zoomed_draft)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_big_zoomed_gerber)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

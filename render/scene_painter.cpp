@@ -4,6 +4,7 @@
 #include "model/globals.h"
 #include "model/object.h"
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
 #include <QVector>
@@ -60,9 +61,32 @@ struct scene_pass {
     bool gerber;
 };
 
-bool shown(const myObject *o, const QRect &visible)
+// Whether an object's rectangle (displaced while it moves) reaches the
+// visible area. Inline: it runs for every object on every paint.
+inline bool shown(const myObject *o, const QRect &visible)
 {
-    return o->displayed_rect().intersects(visible);
+    const QRect r = o->moving ? o->displayed_rect() : o->bounding_rect;
+    return r.left() <= r.right() && r.top() <= r.bottom() && r.left() <= visible.right()
+        && visible.left() <= r.right() && r.top() <= visible.bottom() && visible.top() <= r.bottom();
+}
+
+// The pads and vias whose rectangles reach the visible area, in the order of
+// the document's nodes (the order they are painted in), found in one walk
+// over the nodes and shared by every pass that paints them.
+struct owned_node {
+    const node_data *node;
+    const myObject *owner;
+};
+QVector<owned_node> visible_owners;
+
+void collect_owners(const myDocument &doc, const QRect &visible)
+{
+    visible_owners.clear();
+    for (const node_data *n : doc.nodes) {
+        const myObject *o = n->owner;
+        if (o && shown(o, visible))
+            visible_owners.append({n, o});
+    }
 }
 
 // Draws o in the current colour, lightened when it is highlighted.
@@ -82,9 +106,9 @@ void paint_marked(const scene_pass &s, QPainter &p, const myObject &o)
 void paint_gerber_pads(const scene_pass &s, QPainter &p, int layer)
 {
     set_colour(layer_colour(layer));
-    for (const node_data *n : s.doc.nodes) {
-        const myObject *o = n->owner;
-        if (!o || (s.skip_selected && o->selected) || !o->on_layers(layer, layer) || !shown(o, s.visible))
+    for (const owned_node &n : visible_owners) {
+        const myObject *o = n.owner;
+        if ((s.skip_selected && o->selected) || !o->on_layers(layer, layer))
             continue;
         paint_marked(s, p, *o);
     }
@@ -104,9 +128,9 @@ void paint_layer_objects(const scene_pass &s, QPainter &p, int layer, const QVec
 // visibility of its layers.
 void paint_draft_pads(const scene_pass &s, QPainter &p)
 {
-    for (const node_data *n : s.doc.nodes) {
-        const myObject *o = n->owner;
-        if (!o || (s.skip_selected && o->selected) || !shown(o, s.visible))
+    for (const owned_node &n : visible_owners) {
+        const myObject *o = n.owner;
+        if (s.skip_selected && o->selected)
             continue;
         int role = ROLE_VIA;
         if (o->kind == OBJ_PAD) {
@@ -126,11 +150,11 @@ void paint_drill_holes(const scene_pass &s, QPainter &p, const QColor &colour)
     p.setPen(Qt::NoPen);
     p.setBrush(QBrush(colour, Qt::SolidPattern));
     const QPoint drag = globals().drag_offset;
-    for (const node_data *n : s.doc.nodes) {
-        const myObject *o = n->owner;
-        if (!o || o->layer == o->layer_to || o->drill <= 0 || !shown(o, s.visible))
+    for (const owned_node &n : visible_owners) {
+        const myObject *o = n.owner;
+        if (o->layer == o->layer_to || o->drill <= 0)
             continue;
-        QPoint c(n->x, n->y);
+        QPoint c(n.node->x, n.node->y);
         if (o->moving)
             c += drag;
         c = s.m.map(c);
@@ -192,11 +216,11 @@ QVector<myObject *> layer_objects[layer_count];
 QVector<myObject *> selected_objects;
 
 // One pass over the scene list: the visible objects of each layer (pads and
-// vias are drawn from the nodes) and the selected ones. This walk is linear in
-// the number of objects; a spatial index of the displayed rectangles would
-// replace it for very large boards seen through a small window.
+// vias are drawn from the nodes) and the selected ones; and one pass over the
+// nodes for the pads and vias.
 void collect(const scene_pass &s)
 {
+    collect_owners(s.doc, s.visible);
     for (QVector<myObject *> &l : layer_objects)
         l.clear();
     selected_objects.clear();
@@ -211,6 +235,34 @@ void collect(const scene_pass &s)
             continue;
         layer_objects[o->layer].append(o);
     }
+}
+
+// A colour each of whose channels is 0 or 255.
+bool pure_colour(const QColor &c)
+{
+    auto pure = [](int v) { return v == 0 || v == 255; };
+    return c.alpha() == 255 && pure(c.red()) && pure(c.green()) && pure(c.blue());
+}
+
+// How a Draft-mode copper image is mixed onto the view: by exclusion,
+// S + D - 2SD. Where every pixel of the image is transparent or opaque in a
+// colour whose channels are 0 or 255 (the image is painted without
+// antialiasing, so only the layer colour and its lightened form occur),
+// exclusion is exactly a bitwise XOR of the colours, which the raster engine
+// does many times faster than the general blend.
+QPainter::CompositionMode mixing_mode(const scene_pass &s, QPainter &p, int layer,
+                                      const QVector<myObject *> &objects)
+{
+    const QPaintEngine *engine = p.paintEngine();
+    bool exact = engine && engine->hasFeature(QPaintEngine::RasterOpModes) && pure_colour(layer_colour(layer));
+    if (exact && s.highlight && !pure_colour(layer_colour(layer).lighter(150))) {
+        for (const myObject *o : objects)
+            if (o->marked) {
+                exact = false;
+                break;
+            }
+    }
+    return exact ? QPainter::RasterOp_SourceXorDestination : QPainter::CompositionMode_Exclusion;
 }
 
 bool layer_flag(const myDocument &doc, int layer, bool print)
@@ -267,7 +319,7 @@ void paint_layers(const scene_pass &s, QPainter &p, const view_geometry &view, b
             ip.setClipRect(dirty);
             paint_layer_objects(s, ip, l, objects);
         }
-        p.setCompositionMode(QPainter::CompositionMode_Exclusion);
+        p.setCompositionMode(mixing_mode(s, p, l, objects));
         p.drawImage(dirty.topLeft(), image, dirty);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
@@ -489,6 +541,7 @@ void paint_layer(QPainter &p, const myDocument &doc, const view_geometry &view, 
     device_pixels guard(p);
     scene_pass s = make_pass(doc, view, tool, skip_selected);
     s.visible = visible;
+    collect_owners(doc, visible);
     QVector<myObject *> objects;
     for (myObject *o : doc.scene)
         if (o->layer == layer && o->kind != OBJ_PAD && o->kind != OBJ_VIA && !(skip_selected && o->selected)

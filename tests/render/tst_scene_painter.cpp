@@ -61,6 +61,8 @@ private slots:
     void hidden_layers_are_not_painted();
     void pads_follow_the_draw_mode();
     void draft_mode_mixes_copper();
+    void draft_mixing_is_exclusion_data();
+    void draft_mixing_is_exclusion();
     void drill_holes();
     void selection_on_top_in_its_colour();
     void highlight_lightens_marked_objects();
@@ -194,6 +196,74 @@ void tst_scene_painter::draft_mode_mixes_copper()
     image = render(doc);
     QCOMPARE(pixel(image, QPoint(200, 200)), qRgb(0, 255, 0) & 0xffffff);     // top covers bottom
     QCOMPARE(pixel(image, QPoint(200, 150)), qRgb(255, 0, 0) & 0xffffff);
+}
+
+// Exclusion of one channel: S + D - 2SD.
+int exclusion(int s, int d)
+{
+    return s + d - 2 * s * d / 255;
+}
+
+QRgb exclusion(QRgb s, QRgb d)
+{
+    return qRgb(exclusion(qRed(s), qRed(d)), exclusion(qGreen(s), qGreen(d)), exclusion(qBlue(s), qBlue(d)));
+}
+
+// Equal but for the rounding of the blend (two levels a channel).
+bool near_colour(QRgb a, QRgb b)
+{
+    return qAbs(qRed(a) - qRed(b)) <= 2 && qAbs(qGreen(a) - qGreen(b)) <= 2 && qAbs(qBlue(a) - qBlue(b)) <= 2;
+}
+
+void tst_scene_painter::draft_mixing_is_exclusion_data()
+{
+    QTest::addColumn<QColor>("top");
+    QTest::addColumn<QColor>("bottom");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<bool>("marked");
+    // Colours whose channels are 0 or 255, and any others; on black and on a
+    // grey background; a lightened (highlighted) track in the top layer.
+    QTest::newRow("pure on black") << QColor(0, 255, 0) << QColor(255, 0, 0) << QColor(0, 0, 0) << false;
+    QTest::newRow("pure on grey") << QColor(0, 255, 255) << QColor(255, 0, 255) << QColor(90, 140, 200) << false;
+    QTest::newRow("mixed colours") << QColor(200, 120, 0) << QColor(30, 60, 250) << QColor(0, 0, 0) << false;
+    QTest::newRow("mixed on grey") << QColor(200, 120, 7) << QColor(30, 255, 250) << QColor(90, 140, 200) << false;
+    QTest::newRow("pure, highlighted") << QColor(0, 255, 0) << QColor(255, 0, 0) << QColor(90, 140, 200) << true;
+}
+
+void tst_scene_painter::draft_mixing_is_exclusion()
+{
+    QFETCH(QColor, top);
+    QFETCH(QColor, bottom);
+    QFETCH(QColor, background);
+    QFETCH(bool, marked);
+    test_state state;
+    distinct_colours();
+    design_settings &settings = globals().settings;
+    settings.layers[LAYER_COPPER_TOP].colour = top;
+    settings.layers[LAYER_COPPER_BOTTOM].colour = bottom;
+    settings.roles[ROLE_PCB_BACKGROUND].colour = background;
+    settings.live.PCB_pad_via_filled = false;
+    globals().highlight_active = marked;
+    myDocument doc(false);
+    // Two top tracks crossing each other (one of them lit when marked), and a
+    // bottom track under both.
+    myObject *a = wire(doc, node(doc, -10000, 0), node(doc, 10000, 0), LAYER_COPPER_TOP, 1500);
+    wire(doc, node(doc, 0, -10000), node(doc, 0, 10000), LAYER_COPPER_TOP, 1500);
+    wire(doc, node(doc, -15000, 5000), node(doc, 15000, -5000), LAYER_COPPER_BOTTOM, 4000);
+    a->marked = marked;
+    const QImage image = render(doc);
+
+    const QRgb bg = background.rgb(), bot = bottom.rgb();
+    const QRgb lit = marked ? top.lighter(150).rgb() : top.rgb();
+    QVERIFY(near_colour(pixel(image, QPoint(380, 380)), bg));
+    // The bottom track alone, a top track alone, both.
+    QVERIFY(near_colour(pixel(image, QPoint(60, 250)), exclusion(bot, bg)));
+    QVERIFY(near_colour(pixel(image, QPoint(130, 200)), exclusion(lit, bg)));
+    QVERIFY(near_colour(pixel(image, QPoint(200, 130)), exclusion(top.rgb(), bg)));
+    QVERIFY(near_colour(pixel(image, QPoint(200, 200)), exclusion(top.rgb(), exclusion(bot, bg))));
+    // Two tracks of one layer overlap without cancelling each other: the
+    // crossing is where the layer colour is on top.
+    QVERIFY(!near_colour(pixel(image, QPoint(200, 200)), exclusion(bot, bg)));
 }
 
 void tst_scene_painter::drill_holes()
