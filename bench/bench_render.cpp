@@ -69,7 +69,7 @@ void paint_board(benchmark::State &state, const char *name, window w, bool gerbe
     // board's area.
     const double area = double(extent.width()) * extent.height();
     const double zoomed = std::sqrt(double(size.width()) * size.height() / (0.01 * area));
-    const view_geometry view = w == window::fitted ? view_geometry::fit(extent, size, 10)
+    const view_geometry view = w == window::fitted ? view_geometry::all_objects(*doc, size)
                                                    : view_geometry::centred(QPointF(extent.center()), zoomed, size);
     QImage image(size, QImage::Format_RGB32);
     int shown = 0;

@@ -1,5 +1,5 @@
 // molvex-cli render: paints one schematic or board of a file into a PNG image,
-// as the program shows it, fitted into the image.
+// as a view of the image's size shows it after "All Objects".
 #include "cli/commands.h"
 #include "font/vector_font.h"
 #include "io/file_format.h"
@@ -18,7 +18,7 @@ namespace {
 int usage()
 {
     return cli_fail(QStringLiteral(
-        "Usage: molvex-cli render FILE OUT.png [--document NAME|INDEX] [--width W] [--height H] [--mode gerber|draft] [--area X,Y,W,H]"));
+        "Usage: molvex-cli render FILE OUT.png [--document NAME|INDEX] [--size WxH] [--width W] [--height H] [--mode gerber|draft] [--area X,Y,W,H]"));
 }
 
 // The document named by `which`: its exact name, else its position (from 1)
@@ -67,6 +67,13 @@ bool read_size(const QString &text, int &out)
     return true;
 }
 
+// WxH: both sides of the image.
+bool read_size_pair(const QString &text, int &width, int &height)
+{
+    const QStringList parts = text.split(QLatin1Char('x'));
+    return parts.size() == 2 && read_size(parts[0], width) && read_size(parts[1], height);
+}
+
 // X,Y,W,H: a scene rectangle in internal units.
 bool read_area(const QString &text, QRect &out)
 {
@@ -96,7 +103,7 @@ int run_render(const QStringList &args)
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         if (a == QLatin1String("--document") || a == QLatin1String("--width") || a == QLatin1String("--height")
-            || a == QLatin1String("--mode") || a == QLatin1String("--area")) {
+            || a == QLatin1String("--size") || a == QLatin1String("--mode") || a == QLatin1String("--area")) {
             if (i + 1 >= args.size())
                 return usage();
             const QString &v = args[++i];
@@ -109,8 +116,10 @@ int run_render(const QStringList &args)
                 if (v != QLatin1String("gerber") && v != QLatin1String("draft"))
                     return cli_fail(QStringLiteral("--mode is gerber or draft, not \"%1\".").arg(v));
                 mode = v;
-            }
-            else if (!read_size(v, a == QLatin1String("--width") ? width : height))
+            } else if (a == QLatin1String("--size")) {
+                if (!read_size_pair(v, width, height))
+                    return cli_fail(QStringLiteral("--size wants WxH, each a whole number of pixels from 16 to 16384, not \"%1\".").arg(v));
+            } else if (!read_size(v, a == QLatin1String("--width") ? width : height))
                 return cli_fail(QStringLiteral("%1 wants a whole number of pixels from 16 to 16384, not \"%2\".")
                                     .arg(a, v));
         } else if (a.startsWith(QLatin1String("--"))) {
@@ -149,11 +158,14 @@ int run_render(const QStringList &args)
     if (type == FILE_PROJECT)
         g.project->number_pages(labelling_date());
 
-    const QRect shown = area.isValid() ? area : document_extent(*doc);
-    view_geometry view = view_geometry::fit(shown, QSize(width, height), area.isValid() ? 0 : 10);
-    // No closer than the editor's largest zoom, one pixel a unit.
-    if (view.transform.m11() > 1.0)
-        view = view_geometry::centred(QRectF(shown).center(), 1.0, QSize(width, height));
+    const QSize size(width, height);
+    view_geometry view = view_geometry::all_objects(*doc, size);
+    if (area.isValid()) {
+        view = view_geometry::fit(area, size, 0);
+        // No closer than the editor's largest zoom, one pixel a unit.
+        if (view.transform.m11() > 1.0)
+            view = view_geometry::centred(QRectF(area).center(), 1.0, size);
+    }
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::black);
     {
@@ -178,7 +190,7 @@ int run_render(const QStringList &args)
     return 0;
 }
 
-const cli_registration render_reg({"render", "FILE OUT.png [--document NAME|INDEX] [--width W] [--height H] [--mode gerber|draft] [--area X,Y,W,H]",
+const cli_registration render_reg({"render", "FILE OUT.png [--document NAME|INDEX] [--size WxH] [--width W] [--height H] [--mode gerber|draft] [--area X,Y,W,H]",
                                    "paint a schematic or board of a file into a PNG image", run_render});
 
 } // namespace

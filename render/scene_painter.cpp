@@ -406,6 +406,36 @@ view_geometry view_geometry::centred(const QPointF &centre, double scale, const 
     return g;
 }
 
+view_geometry view_geometry::all_objects(const myDocument &doc, const QSize &viewport, bool is_preview)
+{
+    QRect r;
+    for (const myObject *o : doc.scene)
+        r |= o->displayed_rect();
+    if (r.isEmpty()) {
+        if (!(doc.is_schematic && globals().open_file_type == FILE_PROJECT && !is_preview))
+            return centred(QPointF(0, 0), 0.05, viewport);
+        const int w = doc.page_width, h = doc.page_height;
+        r = QRect(QPoint(-w / 2, -h / 2), QPoint(w - w / 2 - 1, h - h / 2 - 1));
+        if (r.isEmpty())
+            return centred(QPointF(0, 0), 0.05, viewport);
+    }
+    // In doubles: a damaged file's objects may span more than an int holds.
+    double left = r.left(), top = r.top();
+    double width = double(r.right()) - left + 1, height = double(r.bottom()) - top + 1;
+    const double e = std::trunc(0.05 * width), f = std::trunc(0.05 * height);
+    left -= e;
+    top -= f;
+    width += 2 * e;
+    height += 2 * f;
+    const double w = std::max(1, viewport.width() - 4);
+    const double h = std::max(1, viewport.height() - 4);
+    const double largest = doc.is_schematic ? 0.02 : 1.0;
+    double scale = std::min(w / width, h / height);
+    if (!(scale > 0) || !std::isfinite(scale))
+        scale = 0.05;
+    return centred(QPointF(left + width / 2.0, top + height / 2.0), std::min(scale, largest), viewport);
+}
+
 QColor selection_colour(const myDocument &doc)
 {
     return role_colour(doc.is_schematic ? ROLE_SCH_SELECTION : ROLE_PCB_SELECTION);

@@ -37,6 +37,13 @@ struct view_geometry {
     static view_geometry fit(const QRect &scene, const QSize &viewport, int margin = 10);
     // The viewport centred on `centre` at `scale` pixels per unit.
     static view_geometry centred(const QPointF &centre, double scale, const QSize &viewport);
+    // What "All Objects" shows in a viewport of this size: the union of the
+    // displayed objects with 5 % of its size added on each side, as large as
+    // fits with two pixels free on each side, never closer than the largest
+    // zoom (0.02 pixels a unit for schematics, 1 for boards). Without objects:
+    // the page of a project's schematic (fitted the same way), anything else
+    // centred on the origin at 0.05 pixels a unit.
+    static view_geometry all_objects(const myDocument &doc, const QSize &viewport, bool is_preview = false);
 };
 
 struct scene_options {

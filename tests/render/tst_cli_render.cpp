@@ -1,7 +1,12 @@
 // molvex-cli render, run as a user runs it: from the data folder (where the
 // font is), on the example project, with its options and its failures.
+#include "font/vector_font.h"
+#include "io/file_format.h"
+#include "model/document.h"
+#include "render/scene_painter.h"
 #include "support/cli_runner.h"
 #include "support/test_support.h"
+#include <QPainter>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,6 +53,31 @@ int count(const QImage &image, QRgb colour)
 
 const QString example = QStringLiteral("Projects/Power_Indicator.mvx");
 
+// The example's document painted in this process as a view of `size` shows
+// it after "All Objects", in the given draw mode.
+QImage painted_here(int index, const QSize &size, bool gerber)
+{
+    test_state state;
+    if (!load_vector_font(source_path(QStringLiteral("data/Internal_Vector_Font"))))
+        return QImage();
+    auto project = std::make_unique<myProject>();
+    int type = 0;
+    if (!read_file(source_path(QStringLiteral("data/") + example), *project, type) || index >= project->entries.size())
+        return QImage();
+    myDocument *doc = project->entries[index].doc;
+    app_state &g = globals();
+    g.open_file_type = type;
+    g.project = std::move(project);
+    g.current_document = doc;
+    g.settings.live.PCB_pad_via_filled = gerber;
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    paint_document(p, *doc, view_geometry::all_objects(*doc, size));
+    p.end();
+    return image;
+}
+
 } // namespace
 
 class tst_cli_render : public QObject {
@@ -55,6 +85,8 @@ class tst_cli_render : public QObject {
 private slots:
     void initTestCase();
     void schematic_and_board();
+    void same_picture_as_the_view_data();
+    void same_picture_as_the_view();
     void options();
     void failures_data();
     void failures();
@@ -84,8 +116,8 @@ void tst_cli_render::schematic_and_board()
     QVERIFY2(r.out.contains(QStringLiteral("\"Schematic 1\" sch 1600x1000")), qPrintable(r.out));
     QImage sch(path(QStringLiteral("sch.png")));
     QCOMPARE(sch.size(), QSize(1600, 1000));
-    // Grey around a white page, black drawing, blue wires.
-    QCOMPARE(sch.pixel(2, 2) & 0xffffff, qRgb(100, 100, 100) & 0xffffff);
+    // The drawing fills a white page: black drawing, blue wires.
+    QCOMPARE(sch.pixel(2, 2) & 0xffffff, qRgb(255, 255, 255) & 0xffffff);
     QVERIFY(count(sch, qRgb(255, 255, 255)) > 1600 * 1000 / 2);
     QVERIFY(count(sch, qRgb(0, 0, 255)) > 200);
     QVERIFY(count(sch, qRgb(0, 0, 0)) > 2000);
@@ -105,6 +137,37 @@ void tst_cli_render::schematic_and_board()
              QStringLiteral("--mode"), QStringLiteral("draft")});
     QCOMPARE(r.code, 0);
     QVERIFY(count(QImage(path(QStringLiteral("draft.png"))), qRgb(0, 255, 0)) < top);
+}
+
+void tst_cli_render::same_picture_as_the_view_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("gerber");
+    QTest::newRow("schematic, default size") << QStringList() << 0 << QSize(1600, 1000) << false;
+    QTest::newRow("board gerber, --size") << QStringList{"--document", "Board 1", "--mode", "gerber", "--size", "640x480"}
+                                          << 1 << QSize(640, 480) << true;
+    QTest::newRow("board draft, tall") << QStringList{"--document", "2", "--mode", "draft", "--size", "300x700"}
+                                       << 1 << QSize(300, 700) << false;
+}
+
+void tst_cli_render::same_picture_as_the_view()
+{
+    // The image is the view's picture after "All Objects": the same painting
+    // code, pixel for pixel.
+    QFETCH(QStringList, args);
+    QFETCH(int, index);
+    QFETCH(QSize, size);
+    QFETCH(bool, gerber);
+    const QString out = path(QStringLiteral("view.png"));
+    const run_result r = run(QStringList{example, out} + args);
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    const QImage cli = QImage(out).convertToFormat(QImage::Format_RGB32);
+    const QImage here = painted_here(index, size, gerber);
+    QVERIFY(!here.isNull());
+    QCOMPARE(cli.size(), size);
+    QVERIFY(cli == here);
 }
 
 void tst_cli_render::options()
@@ -134,6 +197,8 @@ void tst_cli_render::failures_data()
     QTest::newRow("option without value") << QStringList{example, out, "--width"} << "Usage: molvex-cli render" << false;
     QTest::newRow("bad width") << QStringList{example, out, "--width", "ten"} << "--width wants a whole number" << false;
     QTest::newRow("tiny height") << QStringList{example, out, "--height", "3"} << "--height wants a whole number" << false;
+    QTest::newRow("size without x") << QStringList{example, out, "--size", "640"} << "--size wants WxH" << false;
+    QTest::newRow("size too large") << QStringList{example, out, "--size", "640x20000"} << "--size wants WxH" << false;
     QTest::newRow("bad mode") << QStringList{example, out, "--mode", "pretty"} << "--mode is gerber or draft" << false;
     QTest::newRow("bad area") << QStringList{example, out, "--area", "1,2,0,4"} << "--area wants X,Y,W,H" << false;
     QTest::newRow("unknown document") << QStringList{example, out, "--document", "Nope"} << "No document \"Nope\"" << false;

@@ -75,6 +75,8 @@ private slots:
     void floating_set_only_while_placing();
     void painter_state_is_restored();
     void view_geometry_fits_and_centres();
+    void all_objects_view_data();
+    void all_objects_view();
     void extreme_scales_paint_safely();
 };
 
@@ -635,6 +637,67 @@ void tst_scene_painter::view_geometry_fits_and_centres()
     // A null rectangle still gives a usable view.
     const view_geometry empty = view_geometry::fit(QRect(), QSize(100, 100));
     QVERIFY(empty.transform.m11() > 0);
+}
+
+void tst_scene_painter::all_objects_view_data()
+{
+    QTest::addColumn<bool>("schematic");
+    QTest::addColumn<int>("file_type");
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<QRect>("objects");    // null: no objects
+    QTest::addColumn<QSize>("viewport");
+    QTest::addColumn<double>("scale");      // 0: fitted to the objects (or page)
+    QTest::addColumn<QPoint>("centre");     // scene point in the viewport's middle
+    const QSize wide(800, 500), tall(300, 600);
+    QTest::newRow("board, wide objects") << false << int(FILE_PROJECT) << false << QRect(-50000, 0, 400000, 100000) << wide << 0.0 << QPoint(150000, 50000);
+    QTest::newRow("board, tall objects") << false << int(FILE_PROJECT) << false << QRect(0, 0, 100000, 900000) << wide << 0.0 << QPoint(50000, 450000);
+    QTest::newRow("schematic, tall viewport") << true << int(FILE_PROJECT) << false << QRect(-80000, -40000, 160000, 80000) << tall << 0.0 << QPoint(0, 0);
+    // Never closer than the largest zoom.
+    QTest::newRow("tiny board object") << false << int(FILE_PROJECT) << false << QRect(100, 100, 20, 20) << wide << 1.0 << QPoint(110, 110);
+    QTest::newRow("tiny schematic object") << true << int(FILE_SYMBOL) << false << QRect(0, 0, 1000, 1000) << wide << 0.02 << QPoint(500, 500);
+    // Nothing to show: a project's page, else the origin.
+    QTest::newRow("empty project sheet") << true << int(FILE_PROJECT) << false << QRect() << wide << 0.0 << QPoint(0, 0);
+    QTest::newRow("empty board") << false << int(FILE_PROJECT) << false << QRect() << wide << 0.05 << QPoint(0, 0);
+    QTest::newRow("empty symbol") << true << int(FILE_SYMBOL) << false << QRect() << wide << 0.05 << QPoint(0, 0);
+    QTest::newRow("empty preview") << true << int(FILE_PROJECT) << true << QRect() << wide << 0.05 << QPoint(0, 0);
+    QTest::newRow("degenerate viewport") << false << int(FILE_PROJECT) << false << QRect(0, 0, 1000, 1000) << QSize(0, 0) << 0.0 << QPoint(500, 500);
+}
+
+void tst_scene_painter::all_objects_view()
+{
+    QFETCH(bool, schematic);
+    QFETCH(int, file_type);
+    QFETCH(bool, preview);
+    QFETCH(QRect, objects);
+    QFETCH(QSize, viewport);
+    QFETCH(double, scale);
+    QFETCH(QPoint, centre);
+    test_state state;
+    globals().open_file_type = file_type;
+    myDocument doc(schematic);
+    if (!objects.isNull())
+        filled_rect(doc, schematic ? LAYER_NORMAL : LAYER_SILK_TOP, objects);
+    const view_geometry v = view_geometry::all_objects(doc, viewport, preview);
+    QCOMPARE(v.viewport, viewport);
+    const QPointF middle = v.transform.map(QPointF(centre));
+    QVERIFY(qAbs(middle.x() - viewport.width() / 2.0) <= 1);
+    QVERIFY(qAbs(middle.y() - viewport.height() / 2.0) <= 1);
+    if (scale > 0) {
+        QCOMPARE(v.transform.m11(), scale);
+        return;
+    }
+    QVERIFY(v.transform.m11() > 0);
+    if (viewport.isEmpty())
+        return;
+    // The objects (or the page) with 5 % added on each side fill the
+    // viewport on one axis, two pixels free at either end, and fit on the other.
+    QRect shown = objects.isNull() ? QRect(-doc.page_width / 2, -doc.page_height / 2, doc.page_width, doc.page_height)
+                                   : doc.scene.to_list().first()->bounding_rect;
+    shown.adjust(-shown.width() / 20, -shown.height() / 20, shown.width() / 20, shown.height() / 20);
+    const QRectF px = v.transform.mapRect(QRectF(shown));
+    QVERIFY(px.left() >= 1 && px.top() >= 1);
+    QVERIFY(px.right() <= viewport.width() - 1 && px.bottom() <= viewport.height() - 1);
+    QVERIFY(qAbs(px.width() - (viewport.width() - 4)) <= 1 || qAbs(px.height() - (viewport.height() - 4)) <= 1);
 }
 
 void tst_scene_painter::extreme_scales_paint_safely()
