@@ -1,0 +1,822 @@
+// The mouse tools driven through a real window with mouse and key events on
+// small hand-made designs: select drags in Drag Mode and Move Mode, Escape
+// and releases where the press was, node-edit drags of wire ends (off a pin
+// or pad, onto a free node, at bends and joints), Escape during node-edit and
+// component-edit drags, the select tool's context menu, Space between the
+// modes, and the coordinate read-out of the status bar.
+#include "app/settings_sandbox.h"
+#include "app/win_main.h"
+#include "edit/design_form.h"
+#include "edit/mouse_tools.h"
+#include "edit/my_graphics_view.h"
+#include "edit/snapping.h"
+#include "model/component.h"
+#include "model/document.h"
+#include "model/globals.h"
+#include "model/object.h"
+#include "model/units.h"
+#include "support/test_support.h"
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <QUndoStack>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+constexpr int grid = 10000;   // the schematic's pin grid
+
+// A shown window with a new project; the schematic (or the board) is the
+// current document, shown at a fixed scale with the origin in the middle.
+struct fixture {
+    test_state state;
+    std::unique_ptr<win_main> w;
+    myGraphicsView *view = nullptr;
+    myDocument *doc = nullptr;
+    bool ok = false;
+
+    explicit fixture(bool schematic = true, double scale = 0.002)
+    {
+        settings_sandbox::clear();
+        set_directories(source_path(QStringLiteral("data")));
+        w = std::make_unique<win_main>();
+        w->showNormal();
+        w->resize(1100, 800);
+        ok = QTest::qWaitForWindowExposed(w.get());
+        w->file_new_prj();
+        w->tabs->setCurrentIndex(schematic ? 0 : 1);
+        QApplication::processEvents();
+        view = qobject_cast<myGraphicsView *>(w->current_view());
+        ok = ok && view && view->document() == globals().current_document;
+        if (!ok)
+            return;
+        doc = view->document();
+        QApplication::setActiveWindow(w.get());
+        view->setFocus();
+        view->setTransform(QTransform::fromScale(scale, scale));
+        view->set_scale_by_factor(1.0);
+        view->centerOn(0, 0);
+        QApplication::processEvents();
+    }
+    ~fixture()
+    {
+        globals().current_document = nullptr;
+        w.reset();
+    }
+
+    QUndoStack *stack() const { return view->undo_stack(); }
+
+    // ---- building ----
+    node_data *node(int x, int y)
+    {
+        node_data *n = doc->create_node(x, y);
+        doc->nodes.append(n);
+        return n;
+    }
+    myObject *put(myObject *o)
+    {
+        o->refresh(doc);
+        doc->scene.add(o);
+        return o;
+    }
+    myObject *wire(node_data *a, node_data *b)
+    {
+        myObject *o = doc->create_object(OBJ_WIRE);
+        o->layer = o->layer_to = doc->is_schematic ? LAYER_WIRE : LAYER_COPPER_TOP;
+        o->pen_width = doc->is_schematic ? 1000 : 1200;
+        o->node1 = a;
+        o->node2 = b;
+        a->connections.append(o);
+        b->connections.append(o);
+        return put(o);
+    }
+    // A pin (schematic) or pad (board) anchored on n, of component c if any.
+    myObject *anchored(node_data *n, myComponent *c = nullptr)
+    {
+        myObject *o = doc->create_object(doc->is_schematic ? OBJ_PIN : OBJ_PAD);
+        o->node1 = n;
+        n->owner = o;
+        o->text_position = 'R';
+        if (doc->is_schematic) {
+            o->layer = o->layer_to = LAYER_WIRE;
+            o->shape = PIN_LINE;
+        } else {
+            o->layer = o->layer_to = LAYER_COPPER_TOP;
+            o->width = o->height = 6000;
+        }
+        if (c)
+            c->add_object(o);
+        return put(o);
+    }
+    // A schematic part: a body around the anchor, pins 10000 to its left and
+    // right, an ident above and a value below.
+    myComponent *part(int ax, int ay, const QString &ident)
+    {
+        myComponent *c = doc->create_component();
+        c->alias = QStringLiteral("R");
+        c->ident = ident;
+        c->value = QStringLiteral("1k");
+        c->anchor = QPoint(ax, ay);
+        c->idstamp = doc->components.size() + 1;
+        doc->components.append(c);
+        myObject *body = doc->create_object(OBJ_RECTANGLE);
+        body->layer = body->layer_to = LAYER_NORMAL;
+        body->x1 = ax - 6000;
+        body->y1 = ay - 3000;
+        body->width = 12000;
+        body->height = 6000;
+        body->pen_width = 1000;
+        c->add_object(body);
+        put(body);
+        for (int dx : {-grid, grid})
+            anchored(node(ax + dx, ay), c);
+        for (int kind : {OBJ_IDENT, OBJ_VALUE}) {
+            myObject *t = doc->create_object(OBJ_TEXT);
+            set_text_defaults(*t);
+            t->kind = static_cast<unsigned char>(kind);
+            t->layer = t->layer_to = LAYER_NORMAL;
+            t->x1 = ax - 6000;
+            t->y1 = kind == OBJ_IDENT ? ay - 12000 : ay + 8000;
+            c->add_object(t);
+            put(t);
+        }
+        c->refresh_bounds();
+        return c;
+    }
+    static myObject *pin_of(myComponent *c, int side)   // side -1 left, 1 right
+    {
+        for (myObject *o : c->objects)
+            if (o->kind == OBJ_PIN && (o->node1->x - c->anchor.x()) * side > 0)
+                return o;
+        return nullptr;
+    }
+    static myObject *text_of(myComponent *c, int kind)
+    {
+        for (myObject *o : c->objects)
+            if (o->kind == kind)
+                return o;
+        return nullptr;
+    }
+
+    // ---- events ----
+    QPoint at(const QPoint &p) const { return view->mapFromScene(QPointF(p)); }
+    void mouse(QEvent::Type type, const QPoint &p, Qt::MouseButton button, Qt::MouseButtons held,
+               Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        const QPoint d = at(p);
+        QMouseEvent e(type, QPointF(d), QPointF(view->viewport()->mapToGlobal(d)), button, held, mods);
+        QApplication::sendEvent(view->viewport(), &e);
+    }
+    void hover(const QPoint &p, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton, mods);
+    }
+    void press(const QPoint &p, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        mouse(QEvent::MouseButtonPress, p, b, b, mods);
+    }
+    void move_held(const QPoint &p) { mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton); }
+    void release(const QPoint &p, Qt::MouseButton b = Qt::LeftButton)
+    {
+        mouse(QEvent::MouseButtonRelease, p, b, Qt::NoButton);
+    }
+    void click(const QPoint &p, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        hover(p, mods);
+        press(p, Qt::LeftButton, mods);
+        release(p);
+    }
+    // Press at from, move the held button through the points, release at the last.
+    void drag(const QPoint &from, const QList<QPoint> &through)
+    {
+        hover(from);
+        press(from);
+        for (const QPoint &p : through)
+            move_held(p);
+        release(through.isEmpty() ? from : through.last());
+    }
+    void key(Qt::Key k) { QTest::keyClick(view, k); }
+
+    QStringList form() const { return design_form::of(*doc); }
+    QString broken() const { return design_form::broken_invariant(*doc); }
+    // Nothing displaced, nothing marked as moving.
+    bool at_rest() const
+    {
+        if (!globals().drag_offset.isNull())
+            return false;
+        for (const myObject *o : doc->scene)
+            if (o->moving)
+                return false;
+        for (const node_data *n : doc->nodes)
+            if (n->moving_end)
+                return false;
+        return true;
+    }
+    // Undoes everything, then redoes it: the forms before and after.
+    void undo_all()
+    {
+        while (stack()->canUndo())
+            w->edit_undo();
+    }
+    void redo_all()
+    {
+        while (stack()->canRedo())
+            w->edit_redo();
+    }
+};
+
+QPoint pos(const node_data *n)
+{
+    return QPoint(n->x, n->y);
+}
+
+// Two parts side by side: A at the origin, B at (60000, 0); wire w1 from A's
+// right pin to B's left pin, wire w2 from A's left pin to a free end.
+struct two_parts {
+    myComponent *a, *b;
+    myObject *w1, *w2;
+    node_data *free_end;
+    explicit two_parts(fixture &f)
+    {
+        a = f.part(0, 0, QStringLiteral("R1"));
+        b = f.part(60000, 0, QStringLiteral("R2"));
+        w1 = f.wire(fixture::pin_of(a, 1)->node1, fixture::pin_of(b, -1)->node1);
+        free_end = f.node(-30000, 0);
+        w2 = f.wire(fixture::pin_of(a, -1)->node1, free_end);
+    }
+};
+
+// The end of wire w at a node away from (or at) p.
+node_data *end_at(const myObject *w, const QPoint &p)
+{
+    if (pos(w->node1) == p)
+        return w->node1;
+    if (pos(w->node2) == p)
+        return w->node2;
+    return nullptr;
+}
+
+} // namespace
+
+class tst_mouse_tools : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void select_drag_data();
+    void select_drag();
+    void move_cuts_loose_at_the_first_step();
+    void escape_during_a_select_drag_data();
+    void escape_during_a_select_drag();
+    void release_where_it_started_data();
+    void release_where_it_started();
+    void node_drag_leaves_the_owner_data();
+    void node_drag_leaves_the_owner();
+    void node_dropped_on_a_free_node_joins();
+    void joint_drag_data();
+    void joint_drag();
+    void escape_during_an_edit_drag_data();
+    void escape_during_an_edit_drag();
+    void ident_drag_is_one_step();
+    void select_context_menu_data();
+    void select_context_menu();
+    void space_toggles_the_mode();
+    void coordinate_readout_data();
+    void coordinate_readout();
+    void tool_change_ends_the_operation();
+
+private:
+    std::unique_ptr<settings_sandbox> sandbox_;
+};
+
+void tst_mouse_tools::initTestCase()
+{
+    sandbox_ = std::make_unique<settings_sandbox>();
+    QVERIFY(sandbox_->ok());
+}
+
+// ---------------------------------------------------------------------------
+// Select drags
+
+void tst_mouse_tools::select_drag_data()
+{
+    QTest::addColumn<bool>("drag_mode");
+    QTest::addColumn<bool>("select_b");
+    QTest::addColumn<bool>("w1_a_end_moves");
+    QTest::addColumn<bool>("w1_b_end_moves");
+    QTest::addColumn<bool>("w2_pin_end_moves");
+    QTest::addColumn<QString>("entry");
+    // Drag Mode: wires on dragged pins stretch, wires between two dragged
+    // parts move whole. Move Mode: every unselected wire stays behind.
+    QTest::newRow("drag one part") << true << false << true << false << true << "Drag";
+    QTest::newRow("drag both parts") << true << true << true << true << true << "Drag";
+    QTest::newRow("move one part") << false << false << false << false << false << "Move";
+    QTest::newRow("move both parts") << false << true << false << false << false << "Move";
+}
+
+void tst_mouse_tools::select_drag()
+{
+    QFETCH(bool, drag_mode);
+    QFETCH(bool, select_b);
+    QFETCH(bool, w1_a_end_moves);
+    QFETCH(bool, w1_b_end_moves);
+    QFETCH(bool, w2_pin_end_moves);
+    QFETCH(QString, entry);
+
+    fixture f;
+    QVERIFY(f.ok);
+    two_parts d(f);
+    const QStringList original = f.form();
+    globals().tools.drag_mode = drag_mode;
+
+    f.click(QPoint(0, 0));   // A's body
+    if (select_b)
+        f.click(QPoint(60000, 0), Qt::ShiftModifier);
+    QCOMPARE(f.doc->selected_components.size(), select_b ? 2 : 1);
+    QCOMPARE(f.stack()->count(), 0);
+
+    const QPoint step(2 * grid, grid);
+    const QPoint w1a = pos(d.w1->node1), w1b = pos(d.w1->node2), w2pin = pos(d.w2->node1);
+    const QPoint free_end = pos(d.free_end);
+    f.drag(QPoint(0, 0), {QPoint(9000, 4000), step});
+
+    QCOMPARE(d.a->anchor, step);
+    QCOMPARE(d.b->anchor, select_b ? QPoint(60000, 0) + step : QPoint(60000, 0));
+    QCOMPARE(pos(fixture::pin_of(d.a, 1)->node1), QPoint(grid, 0) + step);
+    QCOMPARE(pos(d.w1->node1), w1a + (w1_a_end_moves ? step : QPoint()));
+    QCOMPARE(pos(d.w1->node2), w1b + (w1_b_end_moves ? step : QPoint()));
+    QCOMPARE(pos(d.w2->node1), w2pin + (w2_pin_end_moves ? step : QPoint()));
+    QCOMPARE(pos(d.w2->node2), free_end);
+    // A wire that stayed behind no longer hangs on the part's pin.
+    QCOMPARE(d.w2->node1->owner != nullptr, drag_mode);
+    QCOMPARE(f.broken(), QString());
+    QVERIFY(f.at_rest());
+    QVERIFY(!globals().tools.operation_in_progress);
+
+    QCOMPARE(f.stack()->count(), 1);
+    QCOMPARE(f.stack()->undoText(), entry);
+    QVERIFY(f.doc->has_undo());
+    const QStringList edited = f.form();
+    f.undo_all();
+    QCOMPARE(design_form::first_difference(f.form(), original), QString());
+    f.redo_all();
+    QCOMPARE(design_form::first_difference(f.form(), edited), QString());
+}
+
+void tst_mouse_tools::move_cuts_loose_at_the_first_step()
+{
+    fixture f;
+    QVERIFY(f.ok);
+    two_parts d(f);
+    globals().tools.drag_mode = false;
+    f.hover(QPoint(0, 0));
+    f.press(QPoint(0, 0));
+    QVERIFY(globals().tools.operation_in_progress);
+    // Less than half a grid step: nothing is cut yet.
+    f.move_held(QPoint(3000, 0));
+    QCOMPARE(f.stack()->count(), 0);
+    QVERIFY(d.w2->node1->owner);
+    // The first real step cuts the unselected wires loose inside an open "Move".
+    f.move_held(QPoint(grid, 0));
+    QCOMPARE(globals().drag_offset, QPoint(grid, 0));
+    QCOMPARE(f.stack()->count(), 1);
+    QVERIFY(!f.stack()->canUndo());   // the macro is still open
+    QVERIFY(!d.w1->node1->owner);
+    QVERIFY(!d.w2->node1->owner);
+    QCOMPARE(f.broken(), QString());
+    f.move_held(QPoint(3 * grid, 0));
+    f.release(QPoint(3 * grid, 0));
+    QCOMPARE(f.stack()->count(), 1);
+    QVERIFY(f.stack()->canUndo());
+    QCOMPARE(d.a->anchor, QPoint(3 * grid, 0));
+}
+
+void tst_mouse_tools::escape_during_a_select_drag_data()
+{
+    QTest::addColumn<bool>("drag_mode");
+    QTest::addColumn<int>("dx");           // pointer travel before Escape
+    QTest::addColumn<int>("entries");      // history entries afterwards
+    QTest::newRow("drag mode, not moved") << true << 0 << 0;
+    QTest::newRow("drag mode, less than a step") << true << 4000 << 0;
+    QTest::newRow("move mode, not moved") << false << 0 << 0;
+    QTest::newRow("move mode, less than a step") << false << 4000 << 0;
+    // A move that has cut the part loose keeps that as one closed step.
+    QTest::newRow("move mode, moved") << false << 2 * grid << 1;
+}
+
+void tst_mouse_tools::escape_during_a_select_drag()
+{
+    QFETCH(bool, drag_mode);
+    QFETCH(int, dx);
+    QFETCH(int, entries);
+
+    fixture f;
+    QVERIFY(f.ok);
+    two_parts d(f);
+    const QStringList original = f.form();
+    globals().tools.drag_mode = drag_mode;
+    f.hover(QPoint(0, 0));
+    f.press(QPoint(0, 0));
+    f.move_held(QPoint(dx, 0));
+    QVERIFY(globals().tools.operation_in_progress);
+    f.key(Qt::Key_Escape);
+
+    QVERIFY(!globals().tools.operation_in_progress);
+    QVERIFY(f.at_rest());
+    QCOMPARE(f.stack()->count(), entries);
+    QCOMPARE(f.stack()->canUndo(), entries > 0);   // no macro left open
+    // The release that follows does nothing more.
+    f.release(QPoint(dx, 0));
+    QCOMPARE(f.stack()->count(), entries);
+    QCOMPARE(d.a->anchor, QPoint(0, 0));
+    QCOMPARE(f.broken(), QString());
+    if (entries == 0)
+        QCOMPARE(design_form::first_difference(f.form(), original), QString());
+    f.undo_all();
+    QCOMPARE(design_form::first_difference(f.form(), original), QString());
+}
+
+void tst_mouse_tools::release_where_it_started_data()
+{
+    QTest::addColumn<bool>("drag_mode");
+    QTest::addColumn<QList<QPoint>>("through");
+    QTest::addColumn<int>("entries");
+    QTest::newRow("drag, no move") << true << QList<QPoint>{} << 0;
+    QTest::newRow("drag, out and back") << true << QList<QPoint>{QPoint(2 * grid, 0), QPoint(0, 0)} << 0;
+    QTest::newRow("move, no move") << false << QList<QPoint>{} << 0;
+    QTest::newRow("move, within half a step") << false << QList<QPoint>{QPoint(4000, -4000)} << 0;
+    // The move had begun (and cut the part loose); its macro is closed.
+    QTest::newRow("move, out and back") << false << QList<QPoint>{QPoint(2 * grid, 0), QPoint(0, 0)} << 1;
+}
+
+void tst_mouse_tools::release_where_it_started()
+{
+    QFETCH(bool, drag_mode);
+    QFETCH(QList<QPoint>, through);
+    QFETCH(int, entries);
+
+    fixture f;
+    QVERIFY(f.ok);
+    two_parts d(f);
+    const QStringList original = f.form();
+    globals().tools.drag_mode = drag_mode;
+    f.drag(QPoint(0, 0), through);
+
+    QVERIFY(!globals().tools.operation_in_progress);
+    QVERIFY(f.at_rest());
+    QCOMPARE(d.a->anchor, QPoint(0, 0));
+    QCOMPARE(f.stack()->count(), entries);
+    QCOMPARE(f.stack()->canUndo(), entries > 0);
+    QCOMPARE(f.doc->has_undo(), entries > 0);
+    QCOMPARE(f.broken(), QString());
+
+    // Later edits are entries of their own, not swallowed by an open macro.
+    f.drag(QPoint(0, 0), {QPoint(grid, 0)});
+    QCOMPARE(d.a->anchor, QPoint(grid, 0));
+    QCOMPARE(f.stack()->count(), entries + 1);
+    QCOMPARE(f.stack()->index(), entries + 1);
+    f.undo_all();
+    QCOMPARE(design_form::first_difference(f.form(), original), QString());
+}
+
+// ---------------------------------------------------------------------------
+// Node edit
+
+void tst_mouse_tools::node_drag_leaves_the_owner_data()
+{
+    QTest::addColumn<bool>("schematic");
+    QTest::newRow("schematic pin") << true;
+    QTest::newRow("board pad") << false;
+}
+
+void tst_mouse_tools::node_drag_leaves_the_owner()
+{
+    QFETCH(bool, schematic);
+    fixture f(schematic, schematic ? 0.002 : 0.004);
+    QVERIFY(f.ok);
+    myObject *owner = nullptr;
+    if (schematic) {
+        myComponent *c = f.part(0, 0, QStringLiteral("R1"));
+        owner = fixture::pin_of(c, 1);
+    } else {
+        owner = f.anchored(f.node(grid, 0));
+    }
+    node_data *pad_node = owner->node1;
+    const QPoint start = pos(pad_node);
+    myObject *w = f.wire(pad_node, f.node(start.x() + 4 * grid, start.y()));
+    const QStringList original = f.form();
+
+    set_tool(f.view, myGraphicsView::tool_node_edit);
+    f.hover(start);
+    QCOMPARE(f.view->edited_wire, w);
+    QCOMPARE(f.view->edited_node, pad_node);
+    const QPoint expected = snap_displacement(f.view, 0, 2 * grid);
+    QVERIFY(!expected.isNull());
+    f.press(start);
+    QVERIFY(globals().tools.operation_in_progress);
+    f.move_held(start + QPoint(0, 2 * grid));
+    f.release(start + QPoint(0, 2 * grid));
+
+    // The pad or pin stays where it was, on its node; the wire's end left it.
+    QCOMPARE(pos(owner->node1), start);
+    QCOMPARE(owner->node1->owner, owner);
+    QVERIFY(!owner->node1->connections.contains(w));
+    QCOMPARE(pos(w->node1), start + expected);
+    QVERIFY(!w->node1->owner);
+    QCOMPARE(pos(w->node2), start + QPoint(4 * grid, 0));
+    QCOMPARE(f.broken(), QString());
+    QVERIFY(f.at_rest());
+    QCOMPARE(f.stack()->count(), 1);
+    QCOMPARE(f.stack()->undoText(), QStringLiteral("Drag Node"));
+    const QStringList edited = f.form();
+    f.undo_all();
+    QCOMPARE(design_form::first_difference(f.form(), original), QString());
+    f.redo_all();
+    QCOMPARE(design_form::first_difference(f.form(), edited), QString());
+}
+
+void tst_mouse_tools::node_dropped_on_a_free_node_joins()
+{
+    fixture f;
+    QVERIFY(f.ok);
+    node_data *target = f.node(2 * grid, 2 * grid);
+    myObject *w1 = f.wire(f.node(0, 0), f.node(2 * grid, 0));
+    myObject *w2 = f.wire(target, f.node(4 * grid, 2 * grid));
+    const QStringList original = f.form();
+    const int nodes = f.doc->nodes.size();
+
+    set_tool(f.view, myGraphicsView::tool_node_edit);
+    f.hover(QPoint(2 * grid, 0));
+    QCOMPARE(f.view->edited_wire, w1);
+    f.drag(QPoint(2 * grid, 0), {QPoint(2 * grid, grid), QPoint(2 * grid, 2 * grid)});
+
+    // One node at the drop point holds both wires.
+    QCOMPARE(pos(w1->node2), QPoint(2 * grid, 2 * grid));
+    QCOMPARE(w1->node2, w2->node1);
+    QVERIFY(w1->node2->connections.contains(w1));
+    QVERIFY(w1->node2->connections.contains(w2));
+    QCOMPARE(f.doc->nodes.size(), nodes - 1);
+    QCOMPARE(f.broken(), QString());
+    QCOMPARE(f.stack()->count(), 1);
+    f.undo_all();
+    QCOMPARE(design_form::first_difference(f.form(), original), QString());
+    QCOMPARE(f.doc->nodes.size(), nodes);
+}
+
+void tst_mouse_tools::joint_drag_data()
+{
+    QTest::addColumn<int>("wires");
+    QTest::newRow("plain bend") << 2;
+    QTest::newRow("three-way joint") << 3;
+}
+
+void tst_mouse_tools::joint_drag()
+{
+    QFETCH(int, wires);
+    fixture f;
+    QVERIFY(f.ok);
+    node_data *joint = f.node(0, 0);
+    const QPoint far[3] = {QPoint(-2 * grid, 0), QPoint(2 * grid, 0), QPoint(0, -2 * grid)};
+    QList<myObject *> list;
+    for (int i = 0; i < wires; ++i)
+        list << f.wire(f.node(far[i].x(), far[i].y()), joint);
+    const QStringList original = f.form();
+
+    set_tool(f.view, myGraphicsView::tool_node_edit);
+    f.hover(QPoint(0, 0));
+    myObject *target = f.view->edited_wire;
+    QVERIFY(list.contains(target));
+    QCOMPARE(f.view->edited_node, joint);
+    const QPoint drop(grid, grid);
+    f.drag(QPoint(0, 0), {drop});
+
+    for (int i = 0; i < wires; ++i) {
+        myObject *w = list[i];
+        // A bend moves with both wires; at a branch only the target leaves.
+        const bool moves = wires == 2 || w == target;
+        QCOMPARE(pos(w->node1), far[i]);
+        QCOMPARE(pos(w->node2), moves ? drop : QPoint(0, 0));
+    }
+    if (wires == 3) {
+        node_data *stay = nullptr;
+        for (myObject *w : list)
+            if (w != target) {
+                QVERIFY(!stay || stay == w->node2);   // the other two still share their joint
+                stay = w->node2;
+            }
+        QCOMPARE(stay->connections.size(), 2);
+        QVERIFY(target->node2 != stay);
+    } else {
+        QCOMPARE(list[0]->node2, list[1]->node2);
+    }
+    QCOMPARE(f.broken(), QString());
+    f.undo_all();
+    QCOMPARE(design_form::first_difference(f.form(), original), QString());
+}
+
+void tst_mouse_tools::escape_during_an_edit_drag_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::newRow("node edit") << int(myGraphicsView::tool_node_edit);
+    QTest::newRow("component edit") << int(myGraphicsView::tool_component_edit);
+}
+
+void tst_mouse_tools::escape_during_an_edit_drag()
+{
+    QFETCH(int, tool);
+    fixture f;
+    QVERIFY(f.ok);
+    myComponent *c = f.part(0, 0, QStringLiteral("R1"));
+    f.wire(fixture::pin_of(c, 1)->node1, f.node(4 * grid, 0));
+    const QStringList original = f.form();
+
+    set_tool(f.view, tool);
+    const QPoint start = tool == myGraphicsView::tool_node_edit ? QPoint(grid, 0)
+                                                                : fixture::text_of(c, OBJ_IDENT)->bounding_rect.center();
+    f.hover(start);
+    QVERIFY(tool == myGraphicsView::tool_node_edit ? f.view->edited_node != nullptr
+                                                   : f.view->edited_ident != nullptr);
+    f.press(start);
+    f.move_held(start + QPoint(0, 3 * grid));
+    QVERIFY(!globals().drag_offset.isNull());
+    f.key(Qt::Key_Escape);
+
+    QVERIFY(!globals().tools.operation_in_progress);
+    QVERIFY(f.at_rest());
+    f.release(start + QPoint(0, 3 * grid));
+    QCOMPARE(f.stack()->count(), 0);
+    QCOMPARE(design_form::first_difference(f.form(), original), QString());
+}
+
+void tst_mouse_tools::ident_drag_is_one_step()
+{
+    fixture f;
+    QVERIFY(f.ok);
+    myComponent *c = f.part(0, 0, QStringLiteral("R1"));
+    myObject *ident = fixture::text_of(c, OBJ_IDENT);
+    const QPoint where(ident->x1, ident->y1);
+    set_tool(f.view, myGraphicsView::tool_component_edit);
+    const QPoint start = ident->bounding_rect.center();
+    f.hover(start);
+    QCOMPARE(f.view->edited_ident, ident);
+    f.drag(start, {start + QPoint(2 * grid, 0)});
+    const QPoint moved = QPoint(ident->x1, ident->y1) - where;
+    QVERIFY(moved.x() > 0);
+    QCOMPARE(moved.y(), 0);
+    QCOMPARE(c->anchor, QPoint(0, 0));
+    QCOMPARE(f.stack()->count(), 1);
+    QCOMPARE(f.stack()->undoText(), QStringLiteral("Drag Ident"));
+    QVERIFY(f.at_rest());
+    f.undo_all();
+    QCOMPARE(QPoint(ident->x1, ident->y1), where);
+}
+
+// ---------------------------------------------------------------------------
+// Context menu, modes, read-out
+
+void tst_mouse_tools::select_context_menu_data()
+{
+    QTest::addColumn<bool>("select_first");   // A selected before the right click
+    QTest::addColumn<QPoint>("where");
+    QTest::addColumn<bool>("menu");
+    QTest::newRow("empty space, nothing selected") << false << QPoint(0, 8 * grid) << false;
+    QTest::newRow("unselected part") << false << QPoint(60000, 0) << true;
+    QTest::newRow("inside the selection") << true << QPoint(0, 0) << true;
+    QTest::newRow("empty space, something selected") << true << QPoint(0, 8 * grid) << false;
+}
+
+void tst_mouse_tools::select_context_menu()
+{
+    QFETCH(bool, select_first);
+    QFETCH(QPoint, where);
+    QFETCH(bool, menu);
+    fixture f;
+    QVERIFY(f.ok);
+    two_parts d(f);
+    if (select_first)
+        f.click(QPoint(0, 0));
+    const QList<myComponent *> selection = f.doc->selected_components;
+    QCOMPARE(selection.size(), select_first ? 1 : 0);
+
+    f.hover(where);
+    f.press(where, Qt::RightButton);
+    f.release(where, Qt::RightButton);
+    QMenu *m = f.w->menu_sch_context;
+    QCOMPARE(m->isVisible(), menu);
+    m->close();
+    QCOMPARE(f.doc->selected_components, selection);
+    QCOMPARE(globals().tools.context_position, f.view->mapToScene(f.at(where)).toPoint());
+}
+
+void tst_mouse_tools::space_toggles_the_mode()
+{
+    fixture f;
+    QVERIFY(f.ok);
+    two_parts d(f);
+    tool_state &t = globals().tools;
+    QVERIFY(t.drag_mode);
+    f.key(Qt::Key_Space);
+    QVERIFY(!t.drag_mode);
+    QVERIFY(f.w->a_actions_mode_move->isChecked());
+    f.key(Qt::Key_Space);
+    QVERIFY(t.drag_mode);
+    QVERIFY(f.w->a_actions_mode_drag->isChecked());
+
+    // Not while a select drag is under way.
+    f.hover(QPoint(0, 0));
+    f.press(QPoint(0, 0));
+    QVERIFY(t.operation_in_progress);
+    f.key(Qt::Key_Space);
+    QVERIFY(t.drag_mode);
+    QVERIFY(f.w->a_actions_mode_drag->isChecked());
+    f.move_held(QPoint(grid, 0));
+    f.release(QPoint(grid, 0));
+    QCOMPARE(f.stack()->undoText(), QStringLiteral("Drag"));
+    f.key(Qt::Key_Space);
+    QVERIFY(!t.drag_mode);
+}
+
+void tst_mouse_tools::coordinate_readout_data()
+{
+    QTest::addColumn<bool>("y_up");
+    QTest::addColumn<QPoint>("origin");
+    QTest::newRow("y up") << true << QPoint(0, 0);
+    QTest::newRow("y down") << false << QPoint(0, 0);
+    QTest::newRow("y up, moved origin") << true << QPoint(25000, -15000);
+}
+
+void tst_mouse_tools::coordinate_readout()
+{
+    QFETCH(bool, y_up);
+    QFETCH(QPoint, origin);
+    fixture f;
+    QVERIFY(f.ok);
+    app_state &g = globals();
+    g.y_axis_is_up = y_up;
+    g.current_unit = unit_index(QStringLiteral("thou"));   // every unit shows
+    f.doc->origin = origin;
+    QLabel *const *labels = f.w->sb_labels;
+    const auto text = [&](const char *form, double v) {
+        return QString::fromLatin1(form).arg(length_to_text(v, g.current_unit));
+    };
+
+    // A drawing tool with its figure under way; the cursor snaps (Control
+    // alone: straight to the grid), the read-out of X and Y does not.
+    set_tool(f.view, myGraphicsView::tool_polyline);
+    f.hover(QPoint(0, 0), Qt::ControlModifier);
+    f.press(QPoint(0, 0), Qt::LeftButton, Qt::ControlModifier);
+    f.release(QPoint(0, 0));
+    g.tools.operation_in_progress = true;
+    const QPoint press = g.tools.press;
+    const QPoint off_grid(13750, 21250);
+    f.hover(off_grid, Qt::ControlModifier);
+    const QPointF mapped = f.view->mapToScene(f.at(off_grid));
+    const QPoint raw(qRound(mapped.x()), qRound(mapped.y()));
+    const QPoint c = g.tools.cursor;
+    QVERIFY(c != raw);
+    QCOMPARE(c, snap(f.view, raw.x(), raw.y()).point);
+
+    const double sign = y_up ? -1 : 1;
+    QCOMPARE(labels[0]->text(), text("X = %1", double(raw.x()) - origin.x()));
+    QCOMPARE(labels[1]->text(), text("Y = %1", sign * (double(raw.y()) - origin.y())));
+    QCOMPARE(labels[2]->text(), text("DX = %1", double(c.x()) - press.x()));
+    QCOMPARE(labels[3]->text(), text("DY = %1", sign * (double(c.y()) - press.y())));
+    QVERIFY(labels[0]->text() != text("X = %1", double(c.x()) - origin.x()));
+
+    // With nothing under way the differences are gone.
+    f.key(Qt::Key_Escape);
+    f.hover(off_grid);
+    QVERIFY(labels[2]->text().isEmpty());
+    QVERIFY(labels[3]->text().isEmpty());
+    QCOMPARE(labels[0]->text(), text("X = %1", double(raw.x()) - origin.x()));
+}
+
+void tst_mouse_tools::tool_change_ends_the_operation()
+{
+    fixture f;
+    QVERIFY(f.ok);
+    two_parts d(f);
+    const QStringList original = f.form();
+    f.hover(QPoint(0, 0));
+    f.press(QPoint(0, 0));
+    f.move_held(QPoint(grid, 0));
+    QVERIFY(!f.at_rest());
+    f.w->a_actions_edit_node->trigger();
+    QCOMPARE(f.view->current_tool, int(myGraphicsView::tool_node_edit));
+    QVERIFY(!globals().tools.operation_in_progress);
+    QVERIFY(f.at_rest());
+    QCOMPARE(f.stack()->count(), 0);
+    QCOMPARE(design_form::first_difference(f.form(), original), QString());
+    // The tool is remembered for schematics and comes back.
+    QCOMPARE(int(globals().tools.remembered_tool[0]), int(myGraphicsView::tool_node_edit));
+    f.view->set_tool(myGraphicsView::tool_select);
+    globals().tools.remembered_tool[0] = myGraphicsView::tool_node_edit;
+    restore_tool(f.view);
+    QCOMPARE(f.view->current_tool, int(myGraphicsView::tool_node_edit));
+    QVERIFY(f.w->a_actions_edit_node->isChecked());
+}
+
+QTEST_MAIN(tst_mouse_tools)
+#include "tst_mouse_tools.moc"
