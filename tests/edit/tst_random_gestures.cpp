@@ -1,0 +1,321 @@
+// The example project edited by a long seeded random sequence of gestures
+// (drags and moves of the selection, node drags, rotations, mirrors, side
+// changes of footprints, deletions), each one macro on its document's undo
+// stack as the user's operation pushes it. After every step the connections
+// must be whole; undoing everything must give back exactly the design that
+// was loaded, and redoing everything exactly the edited one.
+#include "edit/design_form.h"
+#include "edit/edit_steps.h"
+#include "edit/edit_transform.h"
+#include "edit/my_graphics_view.h"
+#include "edit/selection.h"
+#include "edit/snapping.h"
+#include "edit/undo_commands.h"
+#include "io/file_format.h"
+#include "model/component.h"
+#include "model/document.h"
+#include "model/globals.h"
+#include "model/object.h"
+#include "support/test_support.h"
+#include <QUndoStack>
+#include <QtTest>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+QString source(const QString &relative)
+{
+    return source_path(relative);
+}
+
+struct edited_design {
+    test_state state;
+    myProject project;
+    std::vector<std::unique_ptr<myGraphicsView>> views;
+    std::mt19937 rng;
+    QStringList log;   // the gestures applied, for a failure message
+    QHash<const myDocument *, int> loaded_size;
+
+    explicit edited_design(unsigned seed) : rng(seed) {}
+    ~edited_design()
+    {
+        for (auto &v : views)
+            v->undo_stack()->clear();
+        views.clear();
+        globals().current_document = nullptr;
+    }
+
+    bool load(const QString &path)
+    {
+        int type = 0;
+        if (!read_file(path, project, type) || type != FILE_PROJECT)
+            return false;
+        globals().open_file_type = type;
+        for (myDocument *doc : project.views) {
+            // Nodes nothing uses are dropped on opening.
+            QList<node_data *> kept;
+            for (node_data *n : doc->nodes)
+                if (n->owner || !n->connections.isEmpty())
+                    kept.append(n);
+            doc->nodes = kept;
+            loaded_size.insert(doc, doc->scene.size());
+            views.push_back(std::make_unique<myGraphicsView>(doc));
+        }
+        return !views.empty();
+    }
+
+    int pick(int n) { return n <= 0 ? 0 : int(rng() % unsigned(n)); }
+    bool chance(int percent) { return pick(100) < percent; }
+
+    QList<QStringList> forms() const
+    {
+        QList<QStringList> out;
+        for (const auto &v : views)
+            out << design_form::of(*v->document());
+        return out;
+    }
+    QString broken() const
+    {
+        for (const auto &v : views) {
+            const QString b = design_form::broken_invariant(*v->document());
+            if (!b.isEmpty())
+                return v->document()->name + QStringLiteral(": ") + b;
+        }
+        return QString();
+    }
+    QString difference(const QList<QStringList> &a, const QList<QStringList> &b) const
+    {
+        for (int i = 0; i < a.size() && i < b.size(); ++i)
+            if (a[i] != b[i])
+                return QStringLiteral("document %1, %2").arg(i).arg(design_form::first_difference(a[i], b[i]));
+        return QString();
+    }
+
+    // A random selection of one to three free objects and components.
+    bool select_some(myGraphicsView &view, bool components_only = false)
+    {
+        myDocument *doc = view.document();
+        deselect_all(doc);
+        QList<myObject *> free;
+        if (!components_only)
+            for (myObject *o : doc->scene)
+                if (!o->component)
+                    free.append(o);
+        const int total = free.size() + doc->components.size();
+        if (total == 0)
+            return false;
+        const int count = 1 + pick(3);
+        for (int i = 0; i < count; ++i) {
+            const int k = pick(total);
+            if (k < free.size())
+                set_selected(doc, free[k], true);
+            else
+                set_component_selected(doc, doc->components[k - free.size()], true);
+        }
+        rebuild_selected_nodes(doc);
+        return true;
+    }
+
+    QPoint displacement(myGraphicsView &view)
+    {
+        // Up to six grid steps each way, sometimes along one axis only.
+        const double s = grid_spacing(&view) > 0 ? grid_spacing(&view) : 2500;
+        int dx = int((pick(13) - 6) * s), dy = int((pick(13) - 6) * s);
+        if (chance(25))
+            dy = 0;
+        return snap_displacement(&view, dx, dy);
+    }
+
+    // One gesture on a random document; false when it found nothing to do.
+    bool gesture()
+    {
+        myGraphicsView &view = *views[pick(int(views.size()))];
+        myDocument *doc = view.document();
+        globals().current_document = doc;
+        globals().tools.gesture_prepared = false;
+        const bool sch = doc->is_schematic;
+        const int roll = pick(100);
+        bool done = true;
+        if (roll < 25) {                       // drag the selection
+            if (!select_some(view))
+                return false;
+            const QPoint d = displacement(view);
+            log << QStringLiteral("drag %1,%2 on %3").arg(d.x()).arg(d.y()).arg(doc->name);
+            set_moving_marks(*doc, moving_marks::drag);
+            commit_drag_or_move(view, d.x(), d.y(), true);
+        } else if (roll < 45) {                // move the selection
+            if (!select_some(view))
+                return false;
+            const QPoint d = displacement(view);
+            log << QStringLiteral("move %1,%2 on %3").arg(d.x()).arg(d.y()).arg(doc->name);
+            set_moving_marks(*doc, moving_marks::move);
+            // The first move of the pointer opens the macro with the preparation.
+            const bool opened = !d.isNull();
+            if (opened)
+                begin_move_gesture(view);
+            commit_drag_or_move(view, d.x(), d.y(), false, opened);
+        } else if (roll < 60) {                // rotate
+            if (!select_some(view))
+                return false;
+            const bool right = chance(50);
+            log << QStringLiteral("rotate %1 on %2").arg(right ? "right" : "left", doc->name);
+            rotate_selection(view, right, right ? QStringLiteral("Rotate Right") : QStringLiteral("Rotate Left"));
+        } else if (roll < 72) {                // mirror (schematic) or change side (board)
+            if (sch) {
+                if (!select_some(view))
+                    return false;
+                const bool h = chance(50);
+                log << QStringLiteral("mirror %1 on %2").arg(h ? "h" : "v", doc->name);
+                mirror_selection(view, h, h ? QStringLiteral("Mirror Horizontal") : QStringLiteral("Mirror Vertical"));
+            } else {
+                if (!select_some(view, true))
+                    return false;
+                log << QStringLiteral("change side on %1").arg(doc->name);
+                change_side_of_selection(view, QStringLiteral("Change Footprint Side"));
+            }
+        } else if (roll < 76 && doc->scene.size() > loaded_size.value(doc) * 2 / 3) {
+            // Delete, while most of the design is still there to edit.
+            if (!select_some(view))
+                return false;
+            log << QStringLiteral("delete on %1").arg(doc->name);
+            done = delete_selected(view);
+        } else if (roll < 96) {                // drag a wire's end node
+            done = node_drag(view);
+        } else {                               // undo and redo the last step
+            QUndoStack *st = view.undo_stack();
+            if (!st->canUndo())
+                return false;
+            log << QStringLiteral("undo+redo on %1").arg(doc->name);
+            deselect_all(doc);
+            st->undo();
+            deselect_all(doc);
+            st->redo();
+        }
+        set_moving_marks(*doc, moving_marks::reset);
+        deselect_all(doc);
+        return done;
+    }
+
+    // Node edit: the end of a wire pulled away from what it joins, put down
+    // elsewhere, joined to a node that lies there.
+    bool node_drag(myGraphicsView &view)
+    {
+        myDocument *doc = view.document();
+        QList<myObject *> wires;
+        for (myObject *o : doc->scene)
+            if (o->kind == OBJ_WIRE && !o->component)
+                wires.append(o);
+        if (wires.isEmpty())
+            return false;
+        myObject *w = wires[pick(wires.size())];
+        node_data *n = chance(50) ? w->node1 : w->node2;
+        QPoint d = displacement(view);
+        // Sometimes onto another node, so that the join has work to do.
+        if (chance(30) && doc->nodes.size() > 1) {
+            node_data *m = doc->nodes[pick(doc->nodes.size())];
+            d = QPoint(m->x - n->x, m->y - n->y);
+        }
+        if (d.isNull())
+            return false;
+        log << QStringLiteral("drag node %1,%2 by %3,%4 on %5").arg(n->x).arg(n->y).arg(d.x()).arg(d.y()).arg(doc->name);
+        deselect_all(doc);
+        set_moving_marks(*doc, moving_marks::reset);
+        w->moving = true;
+        n->moving_end = true;
+        if (!n->owner && n->connections.size() == 2)
+            for (myObject *c : n->connections)
+                c->moving = true;
+        QUndoStack *st = view.undo_stack();
+        st->beginMacro(QStringLiteral("Drag Node"));
+        if (n->owner || n->connections.size() > 2)
+            st->push(new split_node(n));
+        st->push(new connection_move_node(d.x(), d.y(), n));
+        if (node_data *partner = join_partner(*doc, n))
+            st->push(new join_node(n, partner));
+        st->endMacro();
+        return true;
+    }
+
+    // Undoes every step of every document as Undo does, checking the
+    // connections after each one.
+    QString undo_all()
+    {
+        for (auto &v : views) {
+            globals().current_document = v->document();
+            while (v->undo_stack()->canUndo()) {
+                deselect_all(v->document());
+                v->undo_stack()->undo();
+                const QString b = broken();
+                if (!b.isEmpty())
+                    return QStringLiteral("after an undo: ") + b;
+            }
+        }
+        return QString();
+    }
+    QString redo_all()
+    {
+        for (auto &v : views) {
+            globals().current_document = v->document();
+            while (v->undo_stack()->canRedo()) {
+                deselect_all(v->document());
+                v->undo_stack()->redo();
+                const QString b = broken();
+                if (!b.isEmpty())
+                    return QStringLiteral("after a redo: ") + b;
+            }
+        }
+        return QString();
+    }
+};
+
+} // namespace
+
+class tst_random_gestures : public QObject {
+    Q_OBJECT
+private slots:
+    void undo_all_restores_the_design_data();
+    void undo_all_restores_the_design();
+};
+
+void tst_random_gestures::undo_all_restores_the_design_data()
+{
+    QTest::addColumn<unsigned>("seed");
+    QTest::addColumn<int>("steps");
+    for (unsigned seed : {1u, 2u, 3u, 5u, 8u, 13u, 21u, 34u, 55u, 89u, 144u, 233u, 377u, 610u, 987u, 1597u})
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << 400;
+}
+
+void tst_random_gestures::undo_all_restores_the_design()
+{
+    QFETCH(unsigned, seed);
+    QFETCH(int, steps);
+    edited_design d(seed);
+    QVERIFY(d.load(source(QStringLiteral("data/Projects/Power_Indicator.mvx"))));
+    QVERIFY2(d.broken().isEmpty(), qPrintable(d.broken()));
+    const QList<QStringList> original = d.forms();
+
+    int applied = 0;
+    for (int i = 0; i < steps; ++i) {
+        if (d.gesture())
+            ++applied;
+        const QString b = d.broken();
+        QVERIFY2(b.isEmpty(), qPrintable(QStringLiteral("step %1 (%2): %3").arg(i).arg(d.log.value(d.log.size() - 1), b)));
+    }
+    // The sequence really edited the design.
+    QVERIFY(applied > steps / 2);
+    const QList<QStringList> edited = d.forms();
+    QVERIFY(edited != original);
+
+    const QString u = d.undo_all();
+    QVERIFY2(u.isEmpty(), qPrintable(u));
+    QVERIFY2(d.forms() == original, qPrintable(d.difference(d.forms(), original)));
+
+    const QString r = d.redo_all();
+    QVERIFY2(r.isEmpty(), qPrintable(r));
+    QVERIFY2(d.forms() == edited, qPrintable(d.difference(d.forms(), edited)));
+}
+
+QTEST_MAIN(tst_random_gestures)
+#include "tst_random_gestures.moc"
