@@ -3,6 +3,7 @@
 // of a symbol or footprint file, what happens when a document becomes
 // current, and the modified state that follows the documents' undo histories.
 #include "app/win_main.h"
+#include "edit/mouse_tools.h"
 #include "edit/my_graphics_view.h"
 #include "model/document.h"
 #include "model/globals.h"
@@ -328,7 +329,10 @@ void win_main::change_document(int index)
         return;
     app_state &g = globals();
     g.highlight_active = false;
-    end_tool_operation();
+    // The operation under way belongs to the document that was current,
+    // whichever tab the widget shows by now.
+    if (myGraphicsView *previous = view_of(g.current_document))
+        finish_operation(previous);
 
     QList<QMenu *> bar{menu_file};
     QWidget *w = nullptr;
@@ -393,10 +397,10 @@ void win_main::change_document(int index)
         sb_refresh();
         sb_grid_tooltip();
         sb_style_tooltip();
-        // The zoom box shows the document's scale. The tool remembered for
-        // the document's kind follows once the tools exist.
+        // The zoom box shows the document's scale; the tool last used on a
+        // document of this kind comes back.
         view->refresh_zoom_text();
-        show_view_tool(view);
+        restore_tool(view);
 
         if (project)
             bar << menu_edit << menu_project << menu_document << menu_output << menu_tools;

@@ -109,6 +109,7 @@ private slots:
     void initTestCase();
     void switching_documents_data();
     void switching_documents();
+    void each_kind_gets_its_tool_back();
     void text_commands_act_on_the_shown_page();
     void default_names_data();
     void default_names();
@@ -230,6 +231,36 @@ void tst_documents_manager::switching_documents()
     globals().highlight_active = true;
     w.change_document(tab);
     QVERIFY(!globals().highlight_active);
+}
+
+void tst_documents_manager::each_kind_gets_its_tool_back()
+{
+    fixture f;
+    win_main &w = *f.w;
+    auto view = [&](int tab) { return qobject_cast<myGraphicsView *>(w.tabs->widget(tab)); };
+    w.a_actions_hand->trigger();
+    QCOMPARE(view(0)->current_tool, myGraphicsView::tool_hand);
+    w.tabs->setCurrentIndex(1);
+    QVERIFY(w.a_actions_select->isChecked());   // the board starts with Select
+    w.a_actions_zoom->trigger();
+    QCOMPARE(view(1)->current_tool, myGraphicsView::tool_zoom);
+
+    w.tabs->setCurrentIndex(2);
+    w.tabs->setCurrentIndex(0);
+    QCOMPARE(view(0)->current_tool, myGraphicsView::tool_hand);
+    QVERIFY(w.a_actions_hand->isChecked());
+    w.tabs->setCurrentIndex(1);
+    QCOMPARE(view(1)->current_tool, myGraphicsView::tool_zoom);
+    QVERIFY(w.a_actions_zoom->isChecked());
+
+    // A new schematic starts its kind afresh with Select.
+    QVERIFY(w.add_project_document(DOC_SCHEMATIC, QStringLiteral("Power")));
+    QCOMPARE(view(3)->current_tool, myGraphicsView::tool_select);
+    QVERIFY(w.a_actions_select->isChecked());
+    w.tabs->setCurrentIndex(0);
+    QCOMPARE(view(0)->current_tool, myGraphicsView::tool_select);
+    w.tabs->setCurrentIndex(1);
+    QCOMPARE(view(1)->current_tool, myGraphicsView::tool_zoom);
 }
 
 void tst_documents_manager::text_commands_act_on_the_shown_page()
