@@ -94,9 +94,11 @@ struct fixture {
         return put(o);
     }
     // A pin (schematic) or pad (board) anchored on n, of component c if any.
-    myObject *anchored(node_data *n, myComponent *c = nullptr)
+    myObject *anchored(node_data *n, myComponent *c = nullptr, int kind = -1)
     {
-        myObject *o = doc->create_object(doc->is_schematic ? OBJ_PIN : OBJ_PAD);
+        if (kind < 0)
+            kind = doc->is_schematic ? OBJ_PIN : OBJ_PAD;
+        myObject *o = doc->create_object(static_cast<unsigned char>(kind));
         o->node1 = n;
         n->owner = o;
         o->text_position = 'R';
@@ -104,15 +106,17 @@ struct fixture {
             o->layer = o->layer_to = LAYER_WIRE;
             o->shape = PIN_LINE;
         } else {
-            o->layer = o->layer_to = LAYER_COPPER_TOP;
+            o->layer = LAYER_COPPER_TOP;
+            o->layer_to = kind == OBJ_VIA ? LAYER_COPPER_BOTTOM : LAYER_COPPER_TOP;
             o->width = o->height = 6000;
+            o->drill = kind == OBJ_VIA ? 2000 : 0;
         }
         if (c)
             c->add_object(o);
         return put(o);
     }
-    // A schematic part: a body around the anchor, pins 10000 to its left and
-    // right, an ident above and a value below.
+    // A part: a body around the anchor, pins (pads on a board) 10000 to its
+    // left and right, an ident above and a value below.
     myComponent *part(int ax, int ay, const QString &ident)
     {
         myComponent *c = doc->create_component();
@@ -122,8 +126,9 @@ struct fixture {
         c->anchor = QPoint(ax, ay);
         c->idstamp = doc->components.size() + 1;
         doc->components.append(c);
+        const unsigned char layer = doc->is_schematic ? LAYER_NORMAL : LAYER_SILK_TOP;
         myObject *body = doc->create_object(OBJ_RECTANGLE);
-        body->layer = body->layer_to = LAYER_NORMAL;
+        body->layer = body->layer_to = layer;
         body->x1 = ax - 6000;
         body->y1 = ay - 3000;
         body->width = 12000;
@@ -137,7 +142,7 @@ struct fixture {
             myObject *t = doc->create_object(OBJ_TEXT);
             set_text_defaults(*t);
             t->kind = static_cast<unsigned char>(kind);
-            t->layer = t->layer_to = LAYER_NORMAL;
+            t->layer = t->layer_to = layer;
             t->x1 = ax - 6000;
             t->y1 = kind == OBJ_IDENT ? ay - 12000 : ay + 8000;
             c->add_object(t);
@@ -149,7 +154,7 @@ struct fixture {
     static myObject *pin_of(myComponent *c, int side)   // side -1 left, 1 right
     {
         for (myObject *o : c->objects)
-            if (o->kind == OBJ_PIN && (o->node1->x - c->anchor.x()) * side > 0)
+            if ((o->kind == OBJ_PIN || o->kind == OBJ_PAD) && (o->node1->x - c->anchor.x()) * side > 0)
                 return o;
         return nullptr;
     }
@@ -268,6 +273,10 @@ private slots:
     void select_drag_data();
     void select_drag();
     void move_cuts_loose_at_the_first_step();
+    void board_move_rips_up_track_runs_data();
+    void board_move_rips_up_track_runs();
+    void dropped_pin_joins_a_wire_end_data();
+    void dropped_pin_joins_a_wire_end();
     void escape_during_a_select_drag_data();
     void escape_during_a_select_drag();
     void release_where_it_started_data();
@@ -391,6 +400,91 @@ void tst_mouse_tools::move_cuts_loose_at_the_first_step()
     QCOMPARE(f.stack()->count(), 1);
     QVERIFY(f.stack()->canUndo());
     QCOMPARE(d.a->anchor, QPoint(3 * grid, 0));
+}
+
+void tst_mouse_tools::board_move_rips_up_track_runs_data()
+{
+    QTest::addColumn<bool>("drag_mode");
+    QTest::newRow("move mode") << false;
+    QTest::newRow("drag mode") << true;
+}
+
+void tst_mouse_tools::board_move_rips_up_track_runs()
+{
+    QFETCH(bool, drag_mode);
+    fixture f(false, 0.004);
+    QVERIFY(f.ok);
+    // A footprint with a run pad - bend - via - free end on its right pad,
+    // and a track from its left pad into a branch.
+    myComponent *c = f.part(0, 0, QStringLiteral("U1"));
+    node_data *bend = f.node(3 * grid, 0);
+    node_data *via_node = f.node(3 * grid, 2 * grid);
+    myObject *via = f.anchored(via_node, nullptr, OBJ_VIA);
+    myObject *t1 = f.wire(fixture::pin_of(c, 1)->node1, bend);
+    myObject *t2 = f.wire(bend, via_node);
+    myObject *t3 = f.wire(via_node, f.node(5 * grid, 2 * grid));
+    node_data *branch = f.node(-3 * grid, 0);
+    myObject *t4 = f.wire(fixture::pin_of(c, -1)->node1, branch);
+    myObject *t5 = f.wire(branch, f.node(-3 * grid, 2 * grid));
+    myObject *t6 = f.wire(branch, f.node(-5 * grid, 0));
+    const QStringList original = f.form();
+    globals().tools.drag_mode = drag_mode;
+
+    const QPoint step = snap_displacement(f.view, 0, -2 * grid);
+    QVERIFY(!step.isNull());
+    f.drag(QPoint(0, 0), {QPoint(0, -2 * grid)});
+    QCOMPARE(c->anchor, step);
+
+    // Move Mode deletes the unselected runs that end on the footprint's pads,
+    // up to the via and the branch; Drag Mode stretches them instead.
+    for (myObject *t : {t1, t2, t4})
+        QCOMPARE(f.doc->scene.contains(t), drag_mode);
+    for (myObject *t : {t3, t5, t6, via})
+        QVERIFY(f.doc->scene.contains(t));
+    if (drag_mode)
+        QCOMPARE(pos(t1->node1), QPoint(grid, 0) + step);
+    QCOMPARE(pos(t2->node2), QPoint(3 * grid, 2 * grid));
+    QCOMPARE(branch->connections.size(), drag_mode ? 3 : 2);
+    QCOMPARE(f.broken(), QString());
+    QCOMPARE(f.stack()->count(), 1);
+    QCOMPARE(f.stack()->undoText(), drag_mode ? QStringLiteral("Drag") : QStringLiteral("Move"));
+    const QStringList edited = f.form();
+    f.undo_all();
+    QCOMPARE(design_form::first_difference(f.form(), original), QString());
+    f.redo_all();
+    QCOMPARE(design_form::first_difference(f.form(), edited), QString());
+}
+
+void tst_mouse_tools::dropped_pin_joins_a_wire_end_data()
+{
+    QTest::addColumn<bool>("drag_mode");
+    QTest::newRow("drag mode") << true;
+    QTest::newRow("move mode") << false;
+}
+
+void tst_mouse_tools::dropped_pin_joins_a_wire_end()
+{
+    QFETCH(bool, drag_mode);
+    fixture f;
+    QVERIFY(f.ok);
+    myComponent *a = f.part(0, 0, QStringLiteral("R1"));
+    node_data *end = f.node(3 * grid, 2 * grid);
+    myObject *w = f.wire(end, f.node(5 * grid, 2 * grid));
+    const QStringList original = f.form();
+    const int nodes = f.doc->nodes.size();
+    globals().tools.drag_mode = drag_mode;
+
+    f.drag(QPoint(0, 0), {QPoint(grid, grid), QPoint(2 * grid, 2 * grid)});
+    myObject *pin = fixture::pin_of(a, 1);
+    QCOMPARE(pos(pin->node1), QPoint(3 * grid, 2 * grid));
+    // The pin's node and the wire's end became one.
+    QCOMPARE(w->node1, pin->node1);
+    QVERIFY(pin->node1->connections.contains(w));
+    QCOMPARE(f.doc->nodes.size(), nodes - 1);
+    QCOMPARE(f.broken(), QString());
+    QCOMPARE(f.stack()->count(), 1);
+    f.undo_all();
+    QCOMPARE(design_form::first_difference(f.form(), original), QString());
 }
 
 void tst_mouse_tools::escape_during_a_select_drag_data()
