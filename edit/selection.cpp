@@ -154,6 +154,55 @@ void mark_wire_run(myObject *w)
     }
 }
 
+// Changes the flags of many free objects at once: the selection list is
+// searched through a set instead of once per object, so selecting or
+// dropping a hundred thousand objects stays linear. The list ends as the
+// same changes made one by one would leave it.
+class selection_batch {
+public:
+    explicit selection_batch(myDocument *doc) : doc_(doc), listed_(doc->selection.begin(), doc->selection.end()) {}
+    ~selection_batch() { flush(); }
+    selection_batch(const selection_batch &) = delete;
+    selection_batch &operator=(const selection_batch &) = delete;
+
+    void set(myObject *o, bool flag)
+    {
+        if (!o || o->selected == flag)
+            return;
+        o->selected = flag;
+        if (o->component)
+            return;
+        if (flag) {
+            if (removed_.contains(o))
+                flush();
+            if (!listed_.contains(o)) {
+                listed_.insert(o);
+                doc_->selection.append(o);
+            }
+        } else if (listed_.remove(o)) {
+            removed_.insert(o);
+        }
+    }
+    void toggle(myObject *o) { set(o, !o->selected); }
+    void flush()
+    {
+        if (removed_.isEmpty())
+            return;
+        QList<myObject *> kept;
+        kept.reserve(doc_->selection.size());
+        for (myObject *o : doc_->selection)
+            if (!removed_.contains(o))
+                kept.append(o);
+        doc_->selection = kept;
+        removed_.clear();
+    }
+
+private:
+    myDocument *doc_;
+    QSet<myObject *> listed_;
+    QSet<myObject *> removed_;
+};
+
 void toggle(myDocument *doc, myObject *o) { set_selected(doc, o, !o->selected); }
 void toggle(myDocument *doc, myComponent *c) { set_component_selected(doc, c, !c->selected); }
 
@@ -330,9 +379,12 @@ void rubber_band_select(myGraphicsView *view, const QRect &r)
     myDocument *doc = doc_of(view);
     if (!doc)
         return;
-    for (myObject *o : doc->scene)
-        if (!o->component && selectable(doc, o) && inside(r, o->bounding_rect))
-            toggle(doc, o);
+    {
+        selection_batch batch(doc);
+        for (myObject *o : doc->scene)
+            if (!o->component && selectable(doc, o) && inside(r, o->bounding_rect))
+                batch.toggle(o);
+    }
     for (myComponent *c : doc->components)
         if (c && c->visible_in(doc) && inside(r, c->bounding_rect))
             toggle(doc, c);
@@ -407,9 +459,12 @@ void select_all(myGraphicsView *view)
     if (!doc)
         return;
     const updates_off frozen(view);
-    for (myObject *o : doc->scene)
-        if (!o->component)
-            set_selected(doc, o, true);
+    {
+        selection_batch batch(doc);
+        for (myObject *o : doc->scene)
+            if (!o->component)
+                batch.set(o, true);
+    }
     for (myComponent *c : doc->components)
         set_component_selected(doc, c, true);
     doc->selected_nodes = doc->nodes;
@@ -445,7 +500,8 @@ void select_track(myGraphicsView *view, myObject *w, bool connected)
         int connection;   // next connection of that node
     };
     std::vector<frame> stack;
-    set_selected(doc, w, true);
+    selection_batch batch(doc);
+    batch.set(w, true);
     stack.push_back({w, 0, 0});
     while (!stack.empty()) {
         frame &f = stack.back();
@@ -461,7 +517,7 @@ void select_track(myGraphicsView *view, myObject *w, bool connected)
         }
         myObject *next = n->connections.at(f.connection++);
         if (next && next->kind == OBJ_WIRE && !next->selected) {
-            set_selected(doc, next, true);
+            batch.set(next, true);
             stack.push_back({next, 0, 0});
         }
     }
@@ -492,9 +548,12 @@ void select_net(myGraphicsView *view)
         return;
     const int net = first->node1->net;
     const updates_off frozen(view);
-    for (myObject *o : doc->scene)
-        if (o->kind == OBJ_WIRE && o->node1 && o->node1->net == net)
-            set_selected(doc, o, true);
+    {
+        selection_batch batch(doc);
+        for (myObject *o : doc->scene)
+            if (o->kind == OBJ_WIRE && o->node1 && o->node1->net == net)
+                batch.set(o, true);
+    }
     doc->selection_changed = true;
     repaint(view);
 }
