@@ -12,20 +12,14 @@ void win_main::file_print_to_pdf() {}
 void win_main::edit_cut() {}
 void win_main::edit_copy() {}
 void win_main::edit_paste() {}
-void win_main::edit_delete() {}
 void win_main::edit_duplicate() {}
 void win_main::edit_properties() {}
-void win_main::edit_change_side() {}
 void win_main::edit_position() {}
 void win_main::edit_node_delete() {}
 void win_main::edit_node_insert() {}
 void win_main::edit_component_rotate_r() {}
 void win_main::edit_component_rotate_l() {}
 void win_main::edit_component_pad() {}
-void win_main::actions_rotate_r() {}
-void win_main::actions_rotate_l() {}
-void win_main::actions_mirror_h() {}
-void win_main::actions_mirror_v() {}
 void win_main::actions_wire_width() {}
 
 // ---- Tools of the view, navigation ----

@@ -1,0 +1,97 @@
+// Edit operations of the main window that turn, mirror, turn over or delete
+// the selection of the current schematic or board.
+#include "app/win_main.h"
+#include "edit/edit_transform.h"
+#include "edit/my_graphics_view.h"
+#include "model/document.h"
+#include <QAction>
+
+namespace {
+
+// The action's text as the history shows it (without its mnemonic mark).
+QString macro_text(const QAction *a)
+{
+    QString t = a->text();
+    t.remove(QLatin1Char('&'));
+    return t;
+}
+
+bool has_selection(const myGraphicsView *view)
+{
+    const myDocument *doc = view->document();
+    return doc && (!doc->selection.isEmpty() || !doc->selected_components.isEmpty());
+}
+
+} // namespace
+
+void win_main::actions_rotate_r()
+{
+    myGraphicsView *view = current_graphics_view();
+    if (!view)
+        return;
+    end_tool_operation();
+    if (!has_selection(view))
+        return;
+    rotate_selection(*view, true, macro_text(a_actions_rotate_r));
+    view->viewport()->update();
+}
+
+void win_main::actions_rotate_l()
+{
+    myGraphicsView *view = current_graphics_view();
+    if (!view)
+        return;
+    end_tool_operation();
+    if (!has_selection(view))
+        return;
+    rotate_selection(*view, false, macro_text(a_actions_rotate_l));
+    view->viewport()->update();
+}
+
+void win_main::actions_mirror_h()
+{
+    myGraphicsView *view = current_graphics_view();
+    if (!view)
+        return;
+    end_tool_operation();
+    if (!has_selection(view))
+        return;
+    mirror_selection(*view, true, macro_text(a_actions_mirror_h));
+    view->viewport()->update();
+}
+
+void win_main::actions_mirror_v()
+{
+    myGraphicsView *view = current_graphics_view();
+    if (!view)
+        return;
+    end_tool_operation();
+    if (!has_selection(view))
+        return;
+    mirror_selection(*view, false, macro_text(a_actions_mirror_v));
+    view->viewport()->update();
+}
+
+void win_main::edit_change_side()
+{
+    myGraphicsView *view = current_graphics_view();
+    if (!view || view->document()->is_schematic)
+        return;
+    end_tool_operation();
+    if (view->document()->selected_components.isEmpty())
+        return;
+    change_side_of_selection(*view, macro_text(a_edit_change_side));
+    view->viewport()->update();
+}
+
+void win_main::edit_delete()
+{
+    myGraphicsView *view = current_graphics_view();
+    if (!view)
+        return;
+    end_tool_operation();
+    if (!has_selection(view))
+        return;
+    delete_selected(*view);
+    view->viewport()->update();
+}
