@@ -572,6 +572,11 @@ void tst_documents_manager::remove_clears_links_into_the_document()
     globals().tools.press_node = node;
     globals().tools.cursor_node = node;
     globals().tools.release_node = node;
+    // The internal clipboard holds records of the removed document on one
+    // side, of a document that stays on the other.
+    myDocument *clipped = removed == 1 ? board : other;
+    myObject *text = clipped->create_object(OBJ_TEXT);
+    globals().clipboard.objects << text;
 
     f.state.reporter.answers << QStringLiteral("Yes");
     win_doc_manager manager(&w);
@@ -583,6 +588,10 @@ void tst_documents_manager::remove_clears_links_into_the_document()
     QVERIFY(!globals().tools.cursor_node);
     QVERIFY(!globals().tools.release_node);
     QVERIFY(globals().current_document != gone);
+    if (clipped == gone)
+        QVERIFY(globals().clipboard.objects.isEmpty());
+    else
+        QCOMPARE(globals().clipboard.objects, QList<myObject *>({text}));
     QVERIFY(!globals().project->views.contains(gone));
     // Follow every link left: under the sanitizers a freed record would show.
     for (myDocument *d : globals().project->views) {
