@@ -385,12 +385,13 @@ void win_main::change_document(int index)
         a_output_bom->setEnabled(sch);
         for (QAction *a : {a_output_gerber, a_output_drill, a_output_board_and_drills})
             a->setEnabled(!sch);
-        if (auto *button = qobject_cast<QToolButton *>(toolbar_drawing->widgetForAction(a_actions_edit_node))) {
-            const bool active_only = a_actions_edit_node_active_layer->isChecked();
+        // Node editing on a board may keep to the active layer; its button
+        // offers the choice and shows it.
+        if (auto *button = qobject_cast<QToolButton *>(toolbar_drawing->widgetForAction(a_actions_edit_node)))
             button->setMenu(sch ? nullptr : menu_node);
-            a_actions_edit_node->setIcon(QIcon(!sch && active_only ? QStringLiteral(":/Resources/chart_line2.png")
-                                                                   : QStringLiteral(":/Resources/chart_line.png")));
-        }
+        const bool active_only = !g.tools.node_edit_all_layers;
+        a_actions_edit_node->setIcon(QIcon(!sch && active_only ? QStringLiteral(":/Resources/chart_line2.png")
+                                                               : QStringLiteral(":/Resources/chart_line.png")));
 
         project_menu_dirty = 1;
         doc->selection_changed = true;

@@ -10,6 +10,7 @@
 #include "settings_sandbox.h"
 #include "support/test_support.h"
 #include <QAction>
+#include <QIcon>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -99,6 +100,11 @@ QStringList menu_titles(const QMenuBar *bar)
     return out;
 }
 
+bool shows_icon(const QAction *a, const QString &path)
+{
+    return a->icon().pixmap(24, 22).toImage() == QIcon(path).pixmap(24, 22).toImage();
+}
+
 const QString taken = QStringLiteral("This name is already used in another document");
 
 } // namespace
@@ -110,6 +116,7 @@ private slots:
     void switching_documents_data();
     void switching_documents();
     void each_kind_gets_its_tool_back();
+    void node_edit_button_follows_the_document();
     void text_commands_act_on_the_shown_page();
     void default_names_data();
     void default_names();
@@ -261,6 +268,32 @@ void tst_documents_manager::each_kind_gets_its_tool_back()
     QCOMPARE(view(0)->current_tool, myGraphicsView::tool_select);
     w.tabs->setCurrentIndex(1);
     QCOMPARE(view(1)->current_tool, myGraphicsView::tool_zoom);
+}
+
+void tst_documents_manager::node_edit_button_follows_the_document()
+{
+    fixture f;
+    win_main &w = *f.w;
+    const QString all = QStringLiteral(":/Resources/chart_line.png");
+    const QString active = QStringLiteral(":/Resources/chart_line2.png");
+    QVERIFY(!shows_icon(w.a_actions_edit_node, active));   // the two pictures differ
+    auto *button = qobject_cast<QToolButton *>(w.toolbar_drawing->widgetForAction(w.a_actions_edit_node));
+    QVERIFY(button);
+
+    w.tabs->setCurrentIndex(1);
+    w.a_actions_edit_node_active_layer->trigger();
+    QVERIFY(shows_icon(w.a_actions_edit_node, active));
+    // A schematic has no layer choice.
+    w.tabs->setCurrentIndex(0);
+    QVERIFY(!button->menu());
+    QVERIFY(shows_icon(w.a_actions_edit_node, all));
+    w.tabs->setCurrentIndex(1);
+    QCOMPARE(button->menu(), w.menu_node);
+    QVERIFY(shows_icon(w.a_actions_edit_node, active));
+    w.a_actions_edit_node_all_layers->trigger();
+    w.tabs->setCurrentIndex(0);
+    w.tabs->setCurrentIndex(1);
+    QVERIFY(shows_icon(w.a_actions_edit_node, all));
 }
 
 void tst_documents_manager::text_commands_act_on_the_shown_page()
