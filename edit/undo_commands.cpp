@@ -127,6 +127,66 @@ void append_unless_listed(QList<node_data *> &list, node_data *n)
         list.append(n);
 }
 
+// The same as select / deselect on each object of the list, in time
+// proportional to the lists rather than to their product.
+void select_many(myDocument *doc, const QList<myObject *> &objects)
+{
+    QSet<myObject *> listed(doc->selection.begin(), doc->selection.end());
+    for (myObject *o : objects) {
+        o->selected = true;
+        if (!o->component && !listed.contains(o)) {
+            doc->selection.append(o);
+            listed.insert(o);
+        }
+    }
+}
+
+void deselect_many(myDocument *doc, const QList<myObject *> &objects)
+{
+    QSet<myObject *> gone;
+    for (myObject *o : objects) {
+        o->selected = false;
+        if (!o->component)
+            gone.insert(o);
+    }
+    if (gone.isEmpty())
+        return;
+    QList<myObject *> kept;
+    kept.reserve(doc->selection.size());
+    for (myObject *o : doc->selection)
+        if (!gone.contains(o))
+            kept.append(o);
+    doc->selection = kept;
+}
+
+// Takes every listed node that is free out of the document's nodes list.
+void drop_free_nodes(myDocument *doc, const QList<node_data *> &candidates)
+{
+    QSet<node_data *> gone;
+    for (node_data *n : candidates)
+        if (undo_steps::node_is_free(n))
+            gone.insert(n);
+    if (gone.isEmpty())
+        return;
+    QList<node_data *> kept;
+    kept.reserve(doc->nodes.size());
+    for (node_data *n : doc->nodes)
+        if (!gone.contains(n))
+            kept.append(n);
+    doc->nodes = kept;
+}
+
+// Appends each node of the list that the nodes list does not hold yet.
+void append_missing_nodes(myDocument *doc, const QList<node_data *> &nodes)
+{
+    QSet<node_data *> listed(doc->nodes.begin(), doc->nodes.end());
+    for (node_data *n : nodes)
+        if (n && !listed.contains(n)) {
+            doc->nodes.append(n);
+            listed.insert(n);
+        }
+}
+
 // Relinks every node of the list with one pass over the scene: the owner is
 // the last pin, pad, via, port or power anchored on it, the connections are
 // the wires ending on it in scene order.
@@ -877,38 +937,58 @@ delete_selection::delete_selection()
 
 void delete_selection::redo()
 {
-    for (myObject *o : objects_) {
+    for (myObject *o : objects_)
         doc_->scene.remove(o);
-        deselect(doc_, o);
-    }
-    for (myComponent *c : components_) {
-        doc_->components.removeAll(c);
-        for (myObject *o : c->objects)
-            doc_->scene.remove(o);
-        c->set_selected(false, doc_);
+    deselect_many(doc_, objects_);
+    if (!components_.isEmpty()) {
+        const QSet<myComponent *> gone(components_.begin(), components_.end());
+        QList<myComponent *> kept;
+        for (myComponent *c : doc_->components)
+            if (!gone.contains(c))
+                kept.append(c);
+        doc_->components = kept;
+        QList<myComponent *> still_selected;
+        for (myComponent *c : doc_->selected_components)
+            if (!gone.contains(c))
+                still_selected.append(c);
+        doc_->selected_components = still_selected;
+        for (myComponent *c : components_) {
+            for (myObject *o : c->objects) {
+                doc_->scene.remove(o);
+                o->selected = false;
+            }
+            c->selected = false;
+        }
     }
     relink_nodes(doc_, nodes_);
-    for (node_data *n : nodes_)
-        if (undo_steps::node_is_free(n))
-            doc_->nodes.removeAll(n);
+    drop_free_nodes(doc_, nodes_);
     raise_usual_flags(doc_);
 }
 
 void delete_selection::undo()
 {
-    for (myObject *o : objects_) {
+    for (myObject *o : objects_)
         doc_->scene.add(o);
-        select(doc_, o);
-    }
+    select_many(doc_, objects_);
     for (myComponent *c : components_) {
         doc_->components.append(c);
         for (myObject *o : c->objects)
             doc_->scene.add(o);
-        c->set_selected(true, doc_);
+    }
+    if (!components_.isEmpty()) {
+        QSet<myComponent *> listed(doc_->selected_components.begin(), doc_->selected_components.end());
+        for (myComponent *c : components_) {
+            c->selected = true;
+            for (myObject *o : c->objects)
+                o->selected = true;
+            if (!listed.contains(c)) {
+                doc_->selected_components.append(c);
+                listed.insert(c);
+            }
+        }
     }
     relink_nodes(doc_, nodes_);
-    for (node_data *n : nodes_)
-        append_unless_listed(doc_->nodes, n);
+    append_missing_nodes(doc_, nodes_);
     raise_usual_flags(doc_);
     doc_->selected_nodes_stale = true;
 }
@@ -920,34 +1000,42 @@ delete_clean_up::delete_clean_up() : doc_(current_doc())
             wires_.append(o);
 }
 
+// The wires' end nodes are relinked together once every wire is out (or
+// back): the outcome is the same as relinking after each wire, at the cost
+// of one pass over the scene.
 void delete_clean_up::redo()
 {
+    QList<node_data *> ends;
+    QSet<node_data *> seen;
     for (myObject *w : wires_) {
         doc_->scene.remove(w);
-        deselect(doc_, w);
-        for (node_data *n : {w->node1, w->node2}) {
-            if (!n)
-                continue;
-            undo_steps::relink_node(doc_, n);
-            if (undo_steps::node_is_free(n))
-                doc_->nodes.removeAll(n);
-        }
+        for (node_data *n : {w->node1, w->node2})
+            if (n && !seen.contains(n)) {
+                seen.insert(n);
+                ends.append(n);
+            }
     }
+    deselect_many(doc_, wires_);
+    relink_nodes(doc_, ends);
+    drop_free_nodes(doc_, ends);
     raise_usual_flags(doc_);
 }
 
 void delete_clean_up::undo()
 {
+    QList<node_data *> ends;
+    QSet<node_data *> seen;
     for (myObject *w : wires_) {
         doc_->scene.add(w);
-        select(doc_, w);
-        for (node_data *n : {w->node1, w->node2}) {
-            if (!n)
-                continue;
-            append_unless_listed(doc_->nodes, n);
-            undo_steps::relink_node(doc_, n);
-        }
+        for (node_data *n : {w->node1, w->node2})
+            if (n && !seen.contains(n)) {
+                seen.insert(n);
+                ends.append(n);
+            }
     }
+    select_many(doc_, wires_);
+    append_missing_nodes(doc_, ends);
+    relink_nodes(doc_, ends);
     raise_usual_flags(doc_);
 }
 
