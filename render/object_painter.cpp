@@ -4,7 +4,10 @@
 #include "model/document.h"
 #include "model/globals.h"
 #include "model/object.h"
+#include <QHash>
+#include <QImage>
 #include <QLine>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
 #include <QVector>
@@ -49,6 +52,62 @@ int pixel_length(const QTransform &m, double len)
 }
 
 namespace {
+
+// A disc as the raster engine draws a point with a round-capped pen: the
+// covered pixels and where they lie from the point.
+struct disc_stamp {
+    QImage image;
+    QPoint offset;
+};
+
+// Whether lines and points of this pen may be drawn with stamped discs: the
+// pixels of an opaque solid colour without antialiasing do not depend on the
+// order the pieces are drawn in.
+bool stamps_apply(const QPainter &p, const QPen &pen)
+{
+    const int w = pen.width();
+    if (w < 2 || w > 64 || pen.style() != Qt::SolidLine || pen.capStyle() != Qt::RoundCap
+        || pen.brush().style() != Qt::SolidPattern || pen.color().alpha() != 255 || pen.isCosmetic())
+        return false;
+    const QPaintEngine *engine = p.paintEngine();
+    return engine && engine->type() == QPaintEngine::Raster && !p.testRenderHint(QPainter::Antialiasing)
+        && p.compositionMode() == QPainter::CompositionMode_SourceOver && p.opacity() == 1.0
+        && (!p.worldMatrixEnabled() || p.worldTransform().isIdentity());
+}
+
+const disc_stamp &disc_for(const QPen &pen)
+{
+    static QHash<quint64, disc_stamp> cache;
+    const quint64 key = (quint64(pen.width()) << 32) | pen.color().rgba();
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return *it;
+    if (cache.size() >= 256)
+        cache.clear();
+    // The engine's own disc, drawn once at an integer point.
+    const int s = pen.width() + 4;
+    QImage image(2 * s, 2 * s, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter q(&image);
+        q.setRenderHint(QPainter::Antialiasing, false);
+        q.setPen(pen);
+        q.drawPoint(QPoint(s, s));
+    }
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]))
+                box |= QRect(x, y, 1, 1);
+    }
+    disc_stamp d;
+    if (!box.isNull()) {
+        d.image = image.copy(box);
+        d.offset = box.topLeft() - QPoint(s, s);
+    }
+    return *cache.insert(key, d);
+}
 
 // Buffers reused by every call: painting allocates nothing per object except
 // vertex lists of polygons and ports.
@@ -132,13 +191,12 @@ void draw_text(const myObject &o, const QString &s, QPoint origin, QPainter &p, 
         mapped.resize(stroke_points.size());
         for (int i = 0; i < stroke_points.size(); ++i)
             mapped[i] = m.map(stroke_points[i]);
-        p.drawPoints(mapped);
+        draw_points(p, mapped.constData(), mapped.size());
     }
     lines.clear();
     for (int i = 0; i + 1 < stroke_segments.size(); i += 2)
         lines.append(QLine(m.map(stroke_segments[i]), m.map(stroke_segments[i + 1])));
-    if (!lines.isEmpty())
-        p.drawLines(lines);
+    draw_lines(p, lines.constData(), lines.size());
 }
 
 // Pins, ports and power symbols with no wire on their node show a small cross.
@@ -216,7 +274,7 @@ void draw_pin(const myObject &o, QPoint a, QPainter &p, const QTransform &m, con
             seg(24000, 0, 20000, -4000);
         }
         if (!lines.isEmpty())
-            p.drawLines(lines);
+            draw_lines(p, lines.constData(), lines.size());
         if (dot) {
             const int r = pixel_length(m, 2500);
             p.drawEllipse(m.map(x.at(a, 17500, 0)), r, r);
@@ -276,7 +334,8 @@ void draw_port(const myObject &o, QPainter &p, const QTransform &m, const myDocu
     p.setBrush(Qt::NoBrush);
     const QPolygon P = port_outline(o, a.x(), a.y());
     if (P.size() == 6) {
-        p.drawLine(m.map(a), m.map(P[5]));
+        const QLine stem(m.map(a), m.map(P[5]));
+        draw_lines(p, &stem, 1);
         static const int order[4][6] = {{3, 2, 0, 1, -1, -1}, {3, 2, 0, 1, 5, -1}, {3, 2, 4, 0, 1, -1}, {3, 2, 4, 0, 1, 5}};
         if (o.shape < 4) {
             QPolygon outline;
@@ -340,7 +399,7 @@ void draw_power(const myObject &o, QPainter &p, const QTransform &m, const myDoc
             break;
         }
         if (!lines.isEmpty())
-            p.drawLines(lines);
+            draw_lines(p, lines.constData(), lines.size());
     }
     if (o.fill)
         draw_text(o, o.text, offset_if(o.moving, o.text_origin.x(), o.text_origin.y()), p, m,
@@ -362,6 +421,46 @@ void map_vertices(const myObject &o, const QTransform &m, const paint_context &c
 
 } // namespace
 
+void draw_lines(QPainter &p, const QLine *l, int n)
+{
+    if (n <= 0)
+        return;
+    const QPen pen = p.pen();
+    if (!stamps_apply(p, pen)) {
+        p.drawLines(l, n);
+        return;
+    }
+    QPen flat = pen;
+    flat.setCapStyle(Qt::FlatCap);
+    p.setPen(flat);
+    p.drawLines(l, n);
+    p.setPen(pen);
+    const disc_stamp &d = disc_for(pen);
+    if (d.image.isNull())
+        return;
+    for (int i = 0; i < n; ++i) {
+        // A line of no length draws nothing, as when stroked.
+        if (l[i].p1() == l[i].p2())
+            continue;
+        p.drawImage(l[i].p1() + d.offset, d.image);
+        p.drawImage(l[i].p2() + d.offset, d.image);
+    }
+}
+
+void draw_points(QPainter &p, const QPoint *points, int n)
+{
+    if (n <= 0)
+        return;
+    const QPen pen = p.pen();
+    if (!stamps_apply(p, pen)) {
+        p.drawPoints(points, n);
+        return;
+    }
+    const disc_stamp &d = disc_for(pen);
+    for (int i = 0; i < n; ++i)
+        p.drawImage(points[i] + d.offset, d.image);
+}
+
 void paint_object(const myObject &o, QPainter &p, const QTransform &m, const paint_context &ctx)
 {
     const myDocument *doc = ctx.document();
@@ -374,7 +473,7 @@ void paint_object(const myObject &o, QPainter &p, const QTransform &m, const pai
                                  : offset_if(o.moving, o.x2, o.y2);
         set_pen_width(p, pixel_length(m, o.pen_width));
         const QLine l = pixel_fixed(m.map(a), m.map(b));
-        p.drawLines(&l, 1);
+        draw_lines(p, &l, 1);
         break;
     }
     case OBJ_POLYLINE: {
@@ -386,7 +485,7 @@ void paint_object(const myObject &o, QPainter &p, const QTransform &m, const pai
         lines.clear();
         for (int i = 0; i + 1 < v.size(); ++i)
             lines.append(pixel_fixed(v[i], v[i + 1]));
-        p.drawLines(lines);
+        draw_lines(p, lines.constData(), lines.size());
         break;
     }
     case OBJ_ELLIPSE:
@@ -465,7 +564,7 @@ void paint_object(const myObject &o, QPainter &p, const QTransform &m, const pai
         for (int i = 0; i + 1 < o.fill_lines.size(); i += 2)
             lines.append(QLine(m.map(o.fill_lines[i]), m.map(o.fill_lines[i + 1])));
         if (!lines.isEmpty())
-            p.drawLines(lines);
+            draw_lines(p, lines.constData(), lines.size());
         break;
     }
     case OBJ_SPECIAL: {
@@ -474,7 +573,8 @@ void paint_object(const myObject &o, QPainter &p, const QTransform &m, const pai
         if (n < 2 || i < 0 || i >= n)
             break;
         set_pen_width(p, pixel_length(m, o.pen_width));
-        p.drawLine(m.map(o.points[i == 0 ? n - 1 : i - 1]), m.map(o.points[i]));
+        const QLine segment(m.map(o.points[i == 0 ? n - 1 : i - 1]), m.map(o.points[i]));
+        draw_lines(p, &segment, 1);
         break;
     }
     case OBJ_PARTPIN: {

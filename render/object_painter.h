@@ -74,3 +74,12 @@ void paint_object(const myObject &o, QPainter &painter, const QTransform &m,
 
 // Pixel length of a document length at the transform's scale: trunc(|m11| * len).
 int pixel_length(const QTransform &m, double len);
+
+// Lines and points in device pixels with the painter's current pen, as
+// QPainter::drawLines and drawPoints draw them. On raster devices a solid,
+// opaque, round-capped pen 2 to 64 pixels wide is drawn as flat-capped lines
+// with ready-made discs at their ends: the same shapes (a line of no length
+// draws nothing, a point is a disc), several times faster than stroking the
+// round ends every time.
+void draw_lines(QPainter &painter, const QLine *lines, int count);
+void draw_points(QPainter &painter, const QPoint *points, int count);

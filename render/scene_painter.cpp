@@ -197,7 +197,7 @@ void paint_junctions(const scene_pass &s, QPainter &p)
     if (!dots.isEmpty()) {
         shared_pen.setWidth(dot);
         p.setPen(shared_pen);
-        p.drawPoints(dots);
+        draw_points(p, dots.constData(), dots.size());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "render_fixtures.h"
 #include "model/component.h"
 #include <QtTest>
+#include <cmath>
 
 using namespace fixture;
 
@@ -148,6 +149,8 @@ private slots:
     void text_strokes_land_where_computed();
     void edited_segment();
     void unknown_kinds_and_shapes_draw_nothing();
+    void stamped_lines_match_stroked_lines_data();
+    void stamped_lines_match_stroked_lines();
 };
 
 void tst_object_painter::each_kind_stays_in_its_rectangle_data()
@@ -609,6 +612,60 @@ void tst_object_painter::unknown_kinds_and_shapes_draw_nothing()
     p->points << QPoint(0, 0);
     p->pen_width = 1000;
     QCOMPARE(count(paint_one(*p, doc), red), 0);
+}
+
+void tst_object_painter::stamped_lines_match_stroked_lines_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QColor>("colour");
+    for (int w : {2, 3, 4, 5, 8, 15, 64, 65})
+        QTest::newRow(qPrintable(QStringLiteral("%1 pixels").arg(w))) << w << QColor(255, 0, 0);
+    QTest::newRow("half transparent") << 9 << QColor(255, 0, 0, 128);
+}
+
+void tst_object_painter::stamped_lines_match_stroked_lines()
+{
+    // Lines and points drawn through draw_lines / draw_points look as the
+    // painter strokes them with a round-capped pen: the same covered pixels
+    // but for a few at the seams of the round ends.
+    QFETCH(int, width);
+    QFETCH(QColor, colour);
+    QVector<QLine> lines;
+    QVector<QPoint> points;
+    for (int i = 0; i < 24; ++i) {
+        const QPoint a(30 + (i % 6) * 60, 30 + (i / 6) * 90);
+        const double angle = i * 0.37;
+        const int len = (i * 7) % 40;
+        lines.append(QLine(a, a + QPoint(int(len * std::cos(angle)), int(len * std::sin(angle)))));
+        points.append(a + QPoint(20, 45));
+    }
+    QPen pen(QBrush(colour), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    QImage stroked = blank(white), stamped = blank(white);
+    {
+        QPainter p(&stroked);
+        p.setPen(pen);
+        p.drawLines(lines);
+        p.drawPoints(points);
+    }
+    {
+        QPainter p(&stamped);
+        p.setPen(pen);
+        draw_lines(p, lines.constData(), lines.size());
+        draw_points(p, points.constData(), points.size());
+        QCOMPARE(p.pen(), pen);   // the caller's pen is left as it was
+    }
+    int drawn = 0, differ = 0;
+    for (int y = 0; y < stroked.height(); ++y)
+        for (int x = 0; x < stroked.width(); ++x) {
+            drawn += pixel(stroked, QPoint(x, y)) != (white & 0xffffff);
+            differ += pixel(stroked, QPoint(x, y)) != pixel(stamped, QPoint(x, y));
+        }
+    QVERIFY(drawn > 24 * width);
+    QVERIFY2(differ * 100 <= drawn, qPrintable(QStringLiteral("%1 of %2 pixels differ").arg(differ).arg(drawn)));
+    // The lines of no length (i = 0, 6, 12, 18 have length 0) draw nothing
+    // there; the points are discs.
+    QCOMPARE(pixel(stamped, lines[0].p1()), white & 0xffffff);
+    QVERIFY(pixel(stamped, points[0]) != (white & 0xffffff));
 }
 
 QTEST_MAIN(tst_object_painter)
