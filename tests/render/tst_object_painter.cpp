@@ -4,6 +4,7 @@
 #include "render_fixtures.h"
 #include "model/component.h"
 #include <QtTest>
+#include <climits>
 #include <cmath>
 
 using namespace fixture;
@@ -149,6 +150,8 @@ private slots:
     void text_strokes_land_where_computed();
     void edited_segment();
     void unknown_kinds_and_shapes_draw_nothing();
+    void degenerate_objects_paint_safely_data();
+    void degenerate_objects_paint_safely();
     void stamped_lines_match_stroked_lines_data();
     void stamped_lines_match_stroked_lines();
 };
@@ -612,6 +615,110 @@ void tst_object_painter::unknown_kinds_and_shapes_draw_nothing()
     p->points << QPoint(0, 0);
     p->pen_width = 1000;
     QCOMPARE(count(paint_one(*p, doc), red), 0);
+}
+
+void tst_object_painter::degenerate_objects_paint_safely_data()
+{
+    QTest::addColumn<QString>("what");
+    for (const char *what : {"zero-size rectangle", "zero-size ellipse", "negative-size rectangle", "one-point polygon",
+                             "empty polygon", "one-point polyline", "one-point ground plane", "ground plane without grid",
+                             "ground plane with odd fill", "wire of zero length", "wire without pen", "wire of huge pen",
+                             "wire of NaN pen", "empty text", "text of height 0",
+                             "zero-size pad", "negative-size pad", "huge pad", "huge oblong pad", "zero-size via",
+                             "port without name", "power with unknown side", "huge rectangle"})
+        QTest::newRow(what) << QString::fromLatin1(what);
+}
+
+void tst_object_painter::degenerate_objects_paint_safely()
+{
+    // Damaged or odd objects from files paint without crash, hang or
+    // division by zero, and nothing lands outside their rectangle.
+    QFETCH(QString, what);
+    test_state state;
+    QVERIFY(load_font());
+    for (bool gerber : {false, true}) {
+        globals().settings.live.PCB_pad_via_filled = gerber;
+        myDocument doc(what.contains(QLatin1String("port")) || what.contains(QLatin1String("power")));
+        const int layer = doc.is_schematic ? LAYER_NORMAL : LAYER_SILK_TOP;
+        myObject *o = nullptr;
+        auto shape = [&](unsigned char kind, int w, int h) {
+            o = add(doc, kind, layer);
+            o->x1 = o->y1 = -100;
+            o->width = w;
+            o->height = h;
+            o->pen_width = 600;
+            o->fill = true;
+        };
+        auto outline = [&](unsigned char kind, int n) {
+            o = add(doc, kind, kind == OBJ_GROUNDPLANE ? LAYER_COPPER_BOTTOM : layer);
+            for (int i = 0; i < n; ++i)
+                o->points << QPoint(i * 5000, i * 3000);
+            o->pen_width = 800;
+            o->fill = kind == OBJ_POLYGON;
+        };
+        auto track = [&](int length, double pen) { o = wire(doc, node(doc, 0, 0), node(doc, length, 0), LAYER_COPPER_TOP, pen); };
+        auto text = [&](const QString &t, int height) {
+            o = add(doc, OBJ_TEXT, layer);
+            o->text = t;
+            o->text_height = static_cast<signed char>(height);
+            o->text_position = 'R';
+        };
+        if (what == QLatin1String("zero-size rectangle")) shape(OBJ_RECTANGLE, 0, 0);
+        else if (what == QLatin1String("zero-size ellipse")) shape(OBJ_ELLIPSE, 0, 0);
+        else if (what == QLatin1String("negative-size rectangle")) shape(OBJ_RECTANGLE, -5000, -3000);
+        else if (what == QLatin1String("huge rectangle")) shape(OBJ_RECTANGLE, INT_MAX, INT_MAX);
+        else if (what == QLatin1String("one-point polygon")) outline(OBJ_POLYGON, 1);
+        else if (what == QLatin1String("empty polygon")) outline(OBJ_POLYGON, 0);
+        else if (what == QLatin1String("one-point polyline")) outline(OBJ_POLYLINE, 1);
+        else if (what == QLatin1String("one-point ground plane")) outline(OBJ_GROUNDPLANE, 1);
+        else if (what.startsWith(QLatin1String("ground plane"))) {
+            outline(OBJ_GROUNDPLANE, 3);
+            o->width = what.contains(QLatin1String("without")) ? 0 : 1000;
+            o->fill_lines << QPoint(0, 0) << QPoint(5000, 3000);
+            if (what.contains(QLatin1String("odd")))
+                o->fill_lines << QPoint(1000, 1000);
+            doc.groundplanes_unfilled = false;
+        }
+        else if (what == QLatin1String("wire of zero length")) track(0, 1500);
+        else if (what == QLatin1String("wire without pen")) track(5000, 0);
+        else if (what == QLatin1String("wire of huge pen")) track(5000, 1e12);
+        else if (what == QLatin1String("wire of NaN pen")) track(5000, std::nan(""));
+        else if (what == QLatin1String("empty text")) text(QString(), 10);
+        else if (what == QLatin1String("text of height 0")) text(QStringLiteral("Abc"), 0);
+        else if (what.endsWith(QLatin1String("pad")) || what.endsWith(QLatin1String("via"))) {
+            const int size = what.startsWith(QLatin1String("zero")) ? 0 : what.startsWith(QLatin1String("negative")) ? -4000 : INT_MAX;
+            o = pad(doc, 0, 0, size, size, LAYER_COPPER_TOP, LAYER_COPPER_BOTTOM, 1000,
+                    what.contains(QLatin1String("oblong")) ? PAD_ROUNDED_RECTANGLE : PAD_ROUND);
+            if (what.endsWith(QLatin1String("via")))
+                o->kind = OBJ_VIA;
+        } else if (what == QLatin1String("port without name")) {
+            o = anchored(doc, OBJ_PORT, LAYER_NORMAL, 0, 0);
+            o->text_position = 'R';
+            o->text_height = 8;
+        } else if (what == QLatin1String("power with unknown side")) {
+            o = anchored(doc, OBJ_POWER, LAYER_NORMAL, 0, 0);
+            o->text_position = 'Q';
+            o->shape = POWER_CIRCLE;
+            o->fill = true;
+            o->text = QStringLiteral("VCC");
+            o->text_height = 8;
+        }
+        QVERIFY(o);
+        o->refresh(&doc);
+        for (double scale : {1e-9, 0.01, 1.0}) {
+            const view_geometry v = view(scale);
+            const QImage image = paint_one(*o, doc, v);
+            const QRect got = box_of(image, red);
+            if (got.isNull())
+                continue;
+            QVERIFY2(!o->bounding_rect.isNull(), "drawn without a rectangle");
+            const QRect allowed = device_rect(v, o->bounding_rect).adjusted(-12, -12, 12, 12);
+            QVERIFY2(allowed.intersects(got) && (allowed & QRect(0, 0, image_size, image_size)).contains(got),
+                     qPrintable(QStringLiteral("scale %1: drawn at %2,%3 %4x%5").arg(scale).arg(got.x()).arg(got.y())
+                                    .arg(got.width()).arg(got.height())));
+        }
+        QCOMPARE(shared_pen.style(), Qt::SolidLine);
+    }
 }
 
 void tst_object_painter::stamped_lines_match_stroked_lines_data()

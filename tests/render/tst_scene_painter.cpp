@@ -535,6 +535,17 @@ void tst_scene_painter::dot_grid_follows_zoom()
     live.PCB_grid_size = 1;
     image = render(doc, view(0.01));
     QCOMPARE(pixel(image, QPoint(200 + 39, 200)), grid & 0xffffff);
+    // A grid size of nothing (or less) from a damaged file draws no grid and
+    // does not hang.
+    for (int size : {0, -5}) {
+        live.PCB_grid_size = size;
+        QImage none = blank(0);
+        QPainter p(&none);
+        QVERIFY(!paint_background(p, doc, view(0.01)));
+        p.end();
+        QCOMPARE(count(none, grid), 0);
+    }
+    live.PCB_grid_size = 1;
     // Hidden grid, or no axes without the origin tool.
     live.PCB_grid_visible = false;
     QCOMPARE(count(render(doc), grid), 0);
