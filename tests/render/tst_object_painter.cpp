@@ -127,6 +127,8 @@ myObject *build(myDocument &doc, const QString &what, char pos, int shape)
 
 } // namespace
 
+Q_DECLARE_METATYPE(QVector<QPoint>)
+
 class tst_object_painter : public QObject {
     Q_OBJECT
 private slots:
@@ -150,6 +152,8 @@ private slots:
     void text_strokes_land_where_computed();
     void edited_segment();
     void unknown_kinds_and_shapes_draw_nothing();
+    void pin_and_power_figures_data();
+    void pin_and_power_figures();
     void degenerate_objects_paint_safely_data();
     void degenerate_objects_paint_safely();
     void stamped_lines_match_stroked_lines_data();
@@ -615,6 +619,79 @@ void tst_object_painter::unknown_kinds_and_shapes_draw_nothing()
     p->points << QPoint(0, 0);
     p->pen_width = 1000;
     QCOMPARE(count(paint_one(*p, doc), red), 0);
+}
+
+typedef QVector<QPoint> figure_points;   // (along the axis, across it) in units
+
+void tst_object_painter::pin_and_power_figures_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<figure_points>("drawn");
+    QTest::addColumn<figure_points>("empty");
+    auto rows = [](const char *name, int kind, int shape, const figure_points &drawn, const figure_points &empty) {
+        QTest::newRow(name) << kind << shape << drawn << empty;
+    };
+    // At 0.005 pixels a unit the figure pen (1000 units) is 5 pixels wide.
+    rows("pin none", OBJ_PIN, PIN_NONE, {}, {{0, 0}, {10000, 0}});
+    rows("pin line", OBJ_PIN, PIN_LINE, {{0, 0}, {10000, 0}, {19000, 0}}, {{23000, 0}, {10000, 3000}, {22000, 2000}});
+    rows("pin clock", OBJ_PIN, PIN_CLOCK, {{10000, 0}, {22000, 2000}, {22000, -2000}, {24000, 0}},
+         {{26000, 0}, {10000, 3000}, {22000, 4500}});
+    rows("pin dot", OBJ_PIN, PIN_DOT, {{10000, 0}, {19900, 0}, {17500, 2400}, {17500, -2400}},
+         {{17500, 0}, {17500, 600}, {22000, 2000}, {22500, 0}});
+    rows("pin dot clock", OBJ_PIN, PIN_DOT_CLOCK, {{10000, 0}, {19900, 0}, {22000, 2000}, {22000, -2000}},
+         {{17500, 0}, {26000, 0}});
+    rows("power ground", OBJ_POWER, POWER_GROUND, {{1200, 0}, {2500, 5500}, {4500, -3500}, {6500, 1500}},
+         {{3500, 5500}, {6500, 3000}, {8000, 0}});
+    rows("signal ground", OBJ_POWER, POWER_SIGNAL_GROUND, {{1200, 0}, {2500, 4000}, {4750, -2250}, {4750, 2250}, {7000, 0}},
+         {{4500, 0}, {8500, 0}, {2500, 6000}});
+    rows("earth ground", OBJ_POWER, POWER_EARTH, {{1200, 0}, {2500, 5500}, {4500, -6000}, {4500, -2000}, {4500, 2000}},
+         {{4500, 4500}, {6500, 6000}, {7500, 0}});
+    rows("circle power", OBJ_POWER, POWER_CIRCLE, {{1500, 0}, {7000, 0}, {5000, 2000}, {5000, -2000}},
+         {{5000, 0}, {8500, 0}});
+    rows("bar power", OBJ_POWER, POWER_BAR, {{2500, 0}, {5000, 4500}, {5000, -4500}}, {{7000, 0}, {5000, 6500}, {2500, 3000}});
+}
+
+void tst_object_painter::pin_and_power_figures()
+{
+    // Each figure on each side of its anchor: the pixels of its strokes are
+    // drawn, the pixels between and beyond them are not.
+    QFETCH(int, kind);
+    QFETCH(int, shape);
+    QFETCH(figure_points, drawn);
+    QFETCH(figure_points, empty);
+    test_state state;
+    myDocument doc(true);
+    myComponent *c = doc.create_component();
+    c->pin_number_visible = false;
+    c->pin_name_visible = false;
+    const view_geometry v = view(0.005);
+    for (char side : {'R', 'L', 'T', 'B'}) {
+        myObject *o = anchored(doc, static_cast<unsigned char>(kind), LAYER_NORMAL, 0, 0);
+        c->add_object(o);
+        o->node1->connections.append(o);   // connected: no cross
+        o->shape = static_cast<unsigned char>(shape);
+        o->text_position = side;
+        o->fill = false;                   // power: no name
+        o->refresh(&doc);
+        const QImage image = paint_one(*o, doc, v);
+        // Where (along, across) lies for this side.
+        auto at = [&](const QPoint &f) {
+            const int a = f.x(), b = f.y();
+            QPoint q;
+            if (kind == OBJ_PIN)
+                q = side == 'R' ? QPoint(a, b) : side == 'L' ? QPoint(-a, b) : side == 'T' ? QPoint(b, -a) : QPoint(b, a);
+            else
+                q = side == 'L' ? QPoint(b, a) : side == 'R' ? QPoint(b, -a) : side == 'B' ? QPoint(a, b) : QPoint(-a, b);
+            return v.transform.map(q);
+        };
+        for (const QPoint &f : drawn)
+            QVERIFY2(pixel(image, at(f)) == (red & 0xffffff),
+                     qPrintable(QStringLiteral("side %1: (%2, %3) not drawn").arg(side).arg(f.x()).arg(f.y())));
+        for (const QPoint &f : empty)
+            QVERIFY2(pixel(image, at(f)) == (white & 0xffffff),
+                     qPrintable(QStringLiteral("side %1: (%2, %3) drawn").arg(side).arg(f.x()).arg(f.y())));
+    }
 }
 
 void tst_object_painter::degenerate_objects_paint_safely_data()
