@@ -152,8 +152,8 @@ private slots:
     void text_strokes_land_where_computed();
     void edited_segment();
     void unknown_kinds_and_shapes_draw_nothing();
-    void pin_and_power_figures_data();
-    void pin_and_power_figures();
+    void pin_port_and_power_figures_data();
+    void pin_port_and_power_figures();
     void degenerate_objects_paint_safely_data();
     void degenerate_objects_paint_safely();
     void stamped_lines_match_stroked_lines_data();
@@ -623,14 +623,16 @@ void tst_object_painter::unknown_kinds_and_shapes_draw_nothing()
 
 typedef QVector<QPoint> figure_points;   // (along the axis, across it) in units
 
-void tst_object_painter::pin_and_power_figures_data()
+void tst_object_painter::pin_port_and_power_figures_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("shape");
     QTest::addColumn<figure_points>("drawn");
     QTest::addColumn<figure_points>("empty");
-    auto rows = [](const char *name, int kind, int shape, const figure_points &drawn, const figure_points &empty) {
-        QTest::newRow(name) << kind << shape << drawn << empty;
+    QTest::addColumn<bool>("filled");
+    auto rows = [](const char *name, int kind, int shape, const figure_points &drawn, const figure_points &empty,
+                   bool filled = false) {
+        QTest::newRow(name) << kind << shape << drawn << empty << filled;
     };
     // At 0.005 pixels a unit the figure pen (1000 units) is 5 pixels wide.
     rows("pin none", OBJ_PIN, PIN_NONE, {}, {{0, 0}, {10000, 0}});
@@ -650,9 +652,19 @@ void tst_object_painter::pin_and_power_figures_data()
     rows("circle power", OBJ_POWER, POWER_CIRCLE, {{1500, 0}, {7000, 0}, {5000, 2000}, {5000, -2000}},
          {{5000, 0}, {8500, 0}});
     rows("bar power", OBJ_POWER, POWER_BAR, {{2500, 0}, {5000, 4500}, {5000, -4500}}, {{7000, 0}, {5000, 6500}, {2500, 3000}});
+    // Ports without a name: a stem to 2500, then the outline of the type.
+    rows("generic port", OBJ_PORT, PORT_GENERIC, {{1200, 0}, {2500, 0}, {7500, 5000}, {7500, -5000}, {12500, 0}},
+         {{7500, 0}, {14000, 0}, {7500, 6500}});
+    rows("input port", OBJ_PORT, PORT_INPUT, {{1200, 0}, {5000, 2500}, {5000, -2500}, {10000, 5000}, {12500, 0}},
+         {{3000, 4000}, {8000, 0}, {14000, 0}});
+    rows("output port", OBJ_PORT, PORT_OUTPUT, {{1200, 0}, {2500, 2500}, {5000, 5000}, {10000, 2500}, {10000, -2500}},
+         {{6000, 0}, {12000, 4000}, {14000, 0}});
+    rows("bidirectional port", OBJ_PORT, PORT_BIDIRECTIONAL, {{1200, 0}, {5000, 2500}, {10000, 2500}, {5000, -2500}, {10000, -2500}},
+         {{7500, 0}, {3000, 4000}, {12000, 4000}});
+    rows("filled port", OBJ_PORT, PORT_GENERIC, {{1200, 0}, {7500, 0}, {10000, 2500}}, {{14000, 0}, {7500, 6500}}, true);
 }
 
-void tst_object_painter::pin_and_power_figures()
+void tst_object_painter::pin_port_and_power_figures()
 {
     // Each figure on each side of its anchor: the pixels of its strokes are
     // drawn, the pixels between and beyond them are not.
@@ -660,6 +672,7 @@ void tst_object_painter::pin_and_power_figures()
     QFETCH(int, shape);
     QFETCH(figure_points, drawn);
     QFETCH(figure_points, empty);
+    QFETCH(bool, filled);
     test_state state;
     myDocument doc(true);
     myComponent *c = doc.create_component();
@@ -672,14 +685,14 @@ void tst_object_painter::pin_and_power_figures()
         o->node1->connections.append(o);   // connected: no cross
         o->shape = static_cast<unsigned char>(shape);
         o->text_position = side;
-        o->fill = false;                   // power: no name
+        o->fill = filled;                  // power: no name
         o->refresh(&doc);
         const QImage image = paint_one(*o, doc, v);
         // Where (along, across) lies for this side.
         auto at = [&](const QPoint &f) {
             const int a = f.x(), b = f.y();
             QPoint q;
-            if (kind == OBJ_PIN)
+            if (kind != OBJ_POWER)
                 q = side == 'R' ? QPoint(a, b) : side == 'L' ? QPoint(-a, b) : side == 'T' ? QPoint(b, -a) : QPoint(b, a);
             else
                 q = side == 'L' ? QPoint(b, a) : side == 'R' ? QPoint(b, -a) : side == 'B' ? QPoint(a, b) : QPoint(-a, b);
