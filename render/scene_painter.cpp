@@ -623,6 +623,35 @@ void paint_scene_for_print(QPainter &p, const myDocument &doc, const view_geomet
         paint_drill_holes(s, p, QColor(255, 255, 255));
 }
 
+void paint_selection_handles(QPainter &p, const QRect &box)
+{
+    if (box.isNull())
+        return;
+    const int L = box.left(), T = box.top(), R = box.right(), B = box.bottom();
+    const int cx = L + (R - L) / 2, cy = T + (B - T) / 2;
+    // Top-left corners of the squares; each covers 5 x 5 pixels, its edge
+    // on the outer pixels.
+    const QPoint corners[8] = {{R, B}, {R, T - 5}, {L - 5, B}, {L - 5, T - 5},
+                               {cx - 3, T - 5}, {cx - 3, B}, {R, cy - 3}, {L - 5, cy - 3}};
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(QBrush(Qt::black), 0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(QBrush(Qt::white, Qt::SolidPattern));
+    for (const QPoint &c : corners)
+        p.drawRect(QRect(c.x(), c.y(), 4, 4));
+    p.restore();
+}
+
+void paint_ring(QPainter &p, const QPoint &at, const QColor &colour)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(QBrush(colour), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRect(QPoint(at.x() - 5, at.y() - 5), QPoint(at.x() + 3, at.y() + 3)));
+    p.restore();
+}
+
 void paint_document(QPainter &p, const myDocument &doc, const view_geometry &view, const scene_options &options)
 {
     paint_background(p, doc, view, options);

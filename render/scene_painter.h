@@ -94,6 +94,17 @@ void paint_layer(QPainter &painter, const myDocument &doc, const view_geometry &
 // of the open project first ("Page i/n", today's date in empty date fields).
 void paint_page_frame(QPainter &painter, const myDocument &doc, const view_geometry &view);
 
+// Tool feedback of the view, in device pixels (the caller has switched the
+// world matrix off).
+// The eight handles around a selection whose box on the viewport is `box`
+// (its centre is the selection's centre, each side at least 7 pixels from
+// it): 5 x 5 pixel squares, black edge on white, at the corners and the
+// middles of the sides, all outside the box. The box itself is not drawn.
+void paint_selection_handles(QPainter &painter, const QRect &box);
+// A ring around the device point `at` (the ellipse inscribed in
+// (x - 5, y - 5) ... (x + 3, y + 3)) with a 2-pixel pen of the colour given.
+void paint_ring(QPainter &painter, const QPoint &at, const QColor &colour);
+
 // paint_background, paint_scene, then options.overlay.
 void paint_document(QPainter &painter, const myDocument &doc, const view_geometry &view,
                     const scene_options &options = scene_options());

@@ -73,6 +73,9 @@ private slots:
     void dot_grid_follows_zoom();
     void culling_skips_objects_outside_the_visible_area();
     void floating_set_only_while_placing();
+    void selection_handles_data();
+    void selection_handles();
+    void rings();
     void painter_state_is_restored();
     void view_geometry_fits_and_centres();
     void all_objects_view_data();
@@ -605,6 +608,53 @@ void tst_scene_painter::floating_set_only_while_placing()
     QCOMPARE(count(render(doc, view(), options), sel), 0);
     options.tool.operation_in_progress = true;
     QVERIFY(count(render(doc, view(), options), sel) >= 40 * 40);
+}
+
+void tst_scene_painter::selection_handles_data()
+{
+    QTest::addColumn<QRect>("box");
+    // The smallest box (7 pixels each side of the centre) and a large one.
+    QTest::newRow("tiny selection") << QRect(QPoint(193, 193), QPoint(207, 207));
+    QTest::newRow("wide selection") << QRect(QPoint(40, 150), QPoint(360, 250));
+}
+
+void tst_scene_painter::selection_handles()
+{
+    QFETCH(QRect, box);
+    QImage image = blank(qRgb(9, 9, 9));
+    QPainter p(&image);
+    paint_selection_handles(p, box);
+    p.end();
+    const int L = box.left(), T = box.top(), R = box.right(), B = box.bottom();
+    const int cx = (L + R) / 2, cy = (T + B) / 2;
+    const QPoint corners[8] = {{R, B}, {R, T - 5}, {L - 5, B}, {L - 5, T - 5},
+                               {cx - 3, T - 5}, {cx - 3, B}, {R, cy - 3}, {L - 5, cy - 3}};
+    for (const QPoint &c : corners) {
+        // A 5 x 5 square: black edge, white middle, nothing around it.
+        QCOMPARE(pixel(image, c), 0u);
+        QCOMPARE(pixel(image, c + QPoint(4, 4)), 0u);
+        QCOMPARE(pixel(image, c + QPoint(2, 2)), qRgb(255, 255, 255) & 0xffffff);
+        for (const QPoint &outside : {QPoint(5, 2), QPoint(2, 5), QPoint(-1, 2), QPoint(2, -1)})
+            QCOMPARE(pixel(image, c + outside), qRgb(9, 9, 9) & 0xffffff);
+    }
+    // 8 squares of 25 pixels, and the box inside is not drawn.
+    QCOMPARE(count(image, 0) + count(image, qRgb(255, 255, 255)), 8 * 25);
+    QCOMPARE(pixel(image, QPoint(cx, cy)), qRgb(9, 9, 9) & 0xffffff);
+    QCOMPARE(pixel(image, QPoint(L, T)), qRgb(9, 9, 9) & 0xffffff);
+}
+
+void tst_scene_painter::rings()
+{
+    QImage image = blank(0);
+    QPainter p(&image);
+    paint_ring(p, QPoint(100, 100), QColor(255, 0, 0));
+    p.end();
+    const QRect got = box_of(image, qRgb(255, 0, 0));
+    // The ellipse inscribed in (95, 95) ... (103, 103), drawn with a 2-pixel
+    // pen: about 9 pixels across, hollow.
+    QVERIFY(qAbs(got.left() - 95) <= 1 && qAbs(got.right() - 103) <= 1);
+    QVERIFY(qAbs(got.top() - 95) <= 1 && qAbs(got.bottom() - 103) <= 1);
+    QCOMPARE(pixel(image, QPoint(99, 99)), 0u);
 }
 
 void tst_scene_painter::painter_state_is_restored()
