@@ -23,6 +23,11 @@ const myDocument *paint_context::document() const
     return doc ? doc : globals().current_document;
 }
 
+bool paint_context::operation_under_way() const
+{
+    return operation_in_progress || globals().tools.operation_in_progress;
+}
+
 bool gerber_mode()
 {
     const app_state &g = globals();
@@ -537,7 +542,7 @@ void paint_object(const myObject &o, QPainter &p, const QTransform &m, const pai
         break;
     case OBJ_GROUNDPLANE: {
         const bool unfilled = doc && doc->groundplanes_unfilled;
-        const bool dotted = unfilled || (ctx.operation_in_progress && (ctx.current_tool == paint_context::tool_groundplane
+        const bool dotted = unfilled || (ctx.operation_under_way() && (ctx.current_tool == paint_context::tool_groundplane
                                                                        || ctx.current_tool == paint_context::tool_node_edit));
         shared_pen.setWidth(0);
         if (dotted)

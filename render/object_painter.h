@@ -41,9 +41,12 @@ struct paint_context {
     int current_tool = tool_select;
     // Node edit: the vertex being edited (polylines, polygons, ground planes).
     int edited_vertex = -1;
+    // An operation of the current tool is under way. The window's own flag
+    // (globals().tools.operation_in_progress) counts as well.
     bool operation_in_progress = false;
 
     const myDocument *document() const;
+    bool operation_under_way() const;
 };
 
 // Gerber mode (pads and vias filled, copper opaque) or Draft mode (pads and

@@ -599,7 +599,7 @@ void paint_scene(QPainter &p, const myDocument &doc, const view_geometry &view, 
     set_colour(selection_colour(doc));
     for (const myObject *o : selected_objects)
         paint_object(*o, p, s.m, s.ctx);
-    if (options.tool.current_tool == paint_context::tool_place_component && options.tool.operation_in_progress) {
+    if (options.tool.current_tool == paint_context::tool_place_component && options.tool.operation_under_way()) {
         for (const myComponent *c : options.floating_components)
             for (const myObject *o : c->objects)
                 paint_object(*o, p, s.m, s.ctx);

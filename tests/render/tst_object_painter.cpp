@@ -148,6 +148,8 @@ private slots:
     void unconnected_cross();
     void partpins_only_in_symbol_files();
     void groundplane_outline_or_fill();
+    void groundplane_outline_dotted_while_edited_data();
+    void groundplane_outline_dotted_while_edited();
     void text_strokes_land_where_computed_data();
     void text_strokes_land_where_computed();
     void edited_segment();
@@ -530,6 +532,46 @@ void tst_object_painter::groundplane_outline_or_fill()
     QVERIFY(on < 170);
     // The dotted style does not stick to the shared pen.
     QCOMPARE(shared_pen.style(), Qt::SolidLine);
+}
+
+void tst_object_painter::groundplane_outline_dotted_while_edited_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<bool>("view_flag");     // the caller's context says so
+    QTest::addColumn<bool>("window_flag");   // the window's flag says so
+    QTest::addColumn<bool>("dotted");
+    QTest::newRow("select, idle") << int(paint_context::tool_select) << false << false << false;
+    QTest::newRow("select, busy") << int(paint_context::tool_select) << true << true << false;
+    QTest::newRow("ground plane tool, idle") << int(paint_context::tool_groundplane) << false << false << false;
+    QTest::newRow("ground plane tool, busy") << int(paint_context::tool_groundplane) << true << false << true;
+    QTest::newRow("ground plane tool, window busy") << int(paint_context::tool_groundplane) << false << true << true;
+    QTest::newRow("node edit, window busy") << int(paint_context::tool_node_edit) << false << true << true;
+}
+
+void tst_object_painter::groundplane_outline_dotted_while_edited()
+{
+    QFETCH(int, tool);
+    QFETCH(bool, view_flag);
+    QFETCH(bool, window_flag);
+    QFETCH(bool, dotted);
+    test_state state;
+    myDocument doc(false);
+    myObject *g = build(doc, QStringLiteral("groundplane"), 'R', 0);
+    globals().tools.operation_in_progress = window_flag;
+    paint_context ctx;
+    ctx.current_tool = tool;
+    ctx.operation_in_progress = view_flag;
+    const QImage image = paint_one(*g, doc, view(), ctx);
+    // The top edge (y = -8000, pixel row 120), clear of the fill lines.
+    int on = 0;
+    for (int x = 110; x < 290; ++x)
+        on += pixel(image, QPoint(x, 120)) == (red & 0xffffff);
+    if (dotted)
+        QVERIFY2(on > 30 && on < 150, qPrintable(QString::number(on)));
+    else
+        QVERIFY2(on >= 179, qPrintable(QString::number(on)));
+    // The fill is drawn either way.
+    QCOMPARE(pixel(image, QPoint(200, 200)), red & 0xffffff);
 }
 
 void tst_object_painter::text_strokes_land_where_computed_data()

@@ -608,6 +608,10 @@ void tst_scene_painter::floating_set_only_while_placing()
     QCOMPARE(count(render(doc, view(), options), sel), 0);
     options.tool.operation_in_progress = true;
     QVERIFY(count(render(doc, view(), options), sel) >= 40 * 40);
+    // The window's own flag counts as well.
+    options.tool.operation_in_progress = false;
+    globals().tools.operation_in_progress = true;
+    QVERIFY(count(render(doc, view(), options), sel) >= 40 * 40);
 }
 
 void tst_scene_painter::selection_handles_data()
