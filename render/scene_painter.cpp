@@ -9,6 +9,7 @@
 #include <QPolygon>
 #include <QVector>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -354,14 +355,23 @@ void paint_dot_grid(QPainter &p, const view_geometry &view, double spacing)
     const QTransform inv = view.transform.inverted();
     const QPointF a = inv.map(QPointF(0, 0));
     const QPointF b = inv.map(QPointF(view.viewport.width(), view.viewport.height()));
-    const qint64 x0 = qRound64(std::min(a.x(), b.x())), y0 = qRound64(std::min(a.y(), b.y()));
-    const qint64 x1 = qRound64(std::max(a.x(), b.x())), y1 = qRound64(std::max(a.y(), b.y()));
+    // Whole numbers held far outside any scene, so that an absurd spacing
+    // from a damaged file neither overflows nor loops.
+    auto whole = [](double v) -> qint64 {
+        constexpr double limit = 4e9;
+        if (!(v == v))
+            return 0;
+        return v >= limit ? qint64(limit) : v <= -limit ? -qint64(limit) : qint64(std::trunc(v));
+    };
+    auto to_int = [](qint64 v) { return int(std::max<qint64>(INT_MIN, std::min<qint64>(INT_MAX, v))); };
+    const qint64 x0 = whole(std::round(std::min(a.x(), b.x()))), y0 = whole(std::round(std::min(a.y(), b.y())));
+    const qint64 x1 = whole(std::round(std::max(a.x(), b.x()))), y1 = whole(std::round(std::max(a.y(), b.y())));
     QPolygon dots;
-    for (qint64 c = qint64(x0 / spacing) - 1;; ++c) {
-        const qint64 x = qint64(c * spacing);
-        for (qint64 r = qint64(y0 / spacing) - 1;; ++r) {
-            const qint64 y = qint64(r * spacing);
-            dots.append(view.transform.map(QPoint(int(x), int(y))));
+    for (qint64 c = whole(x0 / spacing) - 1;; ++c) {
+        const qint64 x = whole(c * spacing);
+        for (qint64 r = whole(y0 / spacing) - 1;; ++r) {
+            const qint64 y = whole(r * spacing);
+            dots.append(view.transform.map(QPoint(to_int(x), to_int(y))));
             if (y >= y1)
                 break;
         }

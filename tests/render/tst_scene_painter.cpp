@@ -5,6 +5,8 @@
 #include "render_fixtures.h"
 #include "model/component.h"
 #include <QtTest>
+#include <cmath>
+#include <limits>
 
 using namespace fixture;
 
@@ -540,13 +542,22 @@ void tst_scene_painter::dot_grid_follows_zoom()
     QCOMPARE(pixel(image, QPoint(200 + 39, 200)), grid & 0xffffff);
     // A grid size of nothing (or less) from a damaged file draws no grid and
     // does not hang.
-    for (int size : {0, -5}) {
+    for (double size : {0.0, -5.0, std::nan("")}) {
         live.PCB_grid_size = size;
         QImage none = blank(0);
         QPainter p(&none);
         QVERIFY(!paint_background(p, doc, view(0.01)));
         p.end();
         QCOMPARE(count(none, grid), 0);
+    }
+    // An absurdly wide one shows the dot at the origin at most.
+    for (double size : {1e300, std::numeric_limits<double>::infinity()}) {
+        live.PCB_grid_size = size;
+        QImage wide = blank(0);
+        QPainter p(&wide);
+        QVERIFY(paint_background(p, doc, view(0.01)));
+        p.end();
+        QVERIFY(count(wide, grid) <= 1);
     }
     live.PCB_grid_size = 1;
     // Hidden grid, or no axes without the origin tool.
