@@ -134,10 +134,11 @@ bool selectable(const myDocument *doc, const myObject *o)
 
 // Marks the run of free wires w belongs to: joined end to end through free
 // nodes of exactly two connections.
-void mark_wire_run(myObject *w)
+void mark_wire_run(myObject *w, QSet<const myObject *> &marked)
 {
     std::vector<myObject *> todo{w};
     w->marked = true;
+    marked.insert(w);
     while (!todo.empty()) {
         myObject *cur = todo.back();
         todo.pop_back();
@@ -146,8 +147,9 @@ void mark_wire_run(myObject *w)
                 continue;
             n->visited = true;
             for (myObject *next : n->connections)
-                if (next && next->kind == OBJ_WIRE && !next->component && !next->marked) {
+                if (next && next->kind == OBJ_WIRE && !next->component && !marked.contains(next)) {
                     next->marked = true;
+                    marked.insert(next);
                     todo.push_back(next);
                 }
         }
@@ -272,14 +274,19 @@ int collect_candidates(myGraphicsView *view, int x, int y)
     doc->selection_changed = true;
     const gerber_mode_guard filled;
     const double t = 4.0 / view_scale(view);
-    for (myObject *o : doc->scene)
-        o->marked = false;
     for (node_data *n : doc->nodes)
         if (n)
             n->visited = false;
 
+    // Every object leaves unmarked except the wires of the runs found here.
+    // The flags are cleared on the way: a run may mark wires further down
+    // the list, which are remembered so that the walk keeps them marked.
+    QSet<const myObject *> run_wires;
     for (myObject *o : doc->scene) {
-        if (!selectable(doc, o) || !near_rect(o->displayed_rect(), t, x, y))
+        if (o->marked && !run_wires.contains(o))
+            o->marked = false;
+        const QRect &box = o->moving ? o->displayed_rect() : o->bounding_rect;
+        if (!near_rect(box, t, x, y) || !selectable(doc, o))
             continue;
         if (o->component) {
             if (!view->candidate_components.contains(o->component) && object_hits_point(view, o, x, y))
@@ -291,7 +298,7 @@ int collect_candidates(myGraphicsView *view, int x, int y)
         if (!object_hits_point(view, o, x, y))
             continue;
         if (o->kind == OBJ_WIRE)
-            mark_wire_run(o);
+            mark_wire_run(o, run_wires);
         view->candidate_objects.append(o);
     }
     return view->candidate_objects.size() + view->candidate_components.size();
@@ -785,11 +792,11 @@ void search_node_target(myGraphicsView *view, const QRect &q, double t, int x, i
     const bool any_layer = doc->is_schematic || globals().tools.node_edit_all_layers;
     const int layer = doc->current_layer;
     for (myObject *o : doc->scene) {
-        if (o->component || (o->kind != OBJ_WIRE && !is_outline(o)) || !o->visible_in(doc))
+        if (o->component || (o->kind != OBJ_WIRE && !is_outline(o)))
+            continue;
+        if (o->bounding_rect.isNull() || !o->bounding_rect.intersects(q) || !o->visible_in(doc))
             continue;
         if (!any_layer && !o->on_layers(layer, layer))
-            continue;
-        if (o->bounding_rect.isNull() || !o->bounding_rect.intersects(q))
             continue;
         if (o->kind == OBJ_WIRE) {
             node_data *end = nullptr;

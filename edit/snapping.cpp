@@ -167,25 +167,35 @@ snap_result snap(myGraphicsView *view, int x, int y)
         for (node_data *n : doc->nodes) {
             if (!n)
                 continue;
+            // Captured when the node lies in the layer window and the point
+            // within its radius: half the owner's smaller side, or half the
+            // pen of a connection in the window, whichever is larger.
+            const double ddx = double(x) - n->x;
+            const double ddy = double(y) - n->y;
+            const double d2 = ddx * ddx + ddy * ddy;
+            bool within = d2 == 0;
+            if (n->owner && !within) {
+                const double r = std::max(0.0, 0.5 * std::min(n->owner->width, n->owner->height));
+                within = d2 <= r * r;
+            }
+            for (int i = 0; !within && i < n->connections.size(); ++i) {
+                const myObject *c = n->connections.at(i);
+                if (!c)
+                    continue;
+                const double r = std::max(0.0, 0.5 * c->pen_width);
+                within = d2 <= r * r && c->on_layers(lo, hi);
+            }
+            if (!within)
+                continue;
             int from = 0, to = 0;
             n->layer_range(from, to);
             if (from > to)
                 std::swap(from, to);
             if (to < lo || from > hi)
                 continue;
-            double radius = 0;
-            if (n->owner)
-                radius = 0.5 * std::min(n->owner->width, n->owner->height);
-            for (const myObject *c : n->connections)
-                if (c && c->on_layers(lo, hi))
-                    radius = std::max(radius, 0.5 * c->pen_width);
-            const double ddx = double(x) - n->x;
-            const double ddy = double(y) - n->y;
-            if (ddx * ddx + ddy * ddy <= radius * radius) {
-                r.point = QPoint(n->x, n->y);
-                r.node = n;
-                return r;
-            }
+            r.point = QPoint(n->x, n->y);
+            r.node = n;
+            return r;
         }
         r.point = nearest_grid(view, x, y);
         return r;

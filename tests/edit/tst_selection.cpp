@@ -6,6 +6,7 @@
 // component edit.
 #include "edit/my_graphics_view.h"
 #include "edit/selection.h"
+#include "edit/snapping.h"
 #include "model/component.h"
 #include "model/document.h"
 #include "model/globals.h"
@@ -154,6 +155,15 @@ struct fixture {
     }
 };
 
+// A mouse move over the viewport with the given buttons held (QTest's own
+// move only places the cursor, which a grabbing view may never hear of).
+void move_mouse(QWidget *port, const QPoint &pos, Qt::MouseButtons held = Qt::NoButton,
+                Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QMouseEvent e(QEvent::MouseMove, QPointF(pos), QPointF(port->mapToGlobal(pos)), Qt::NoButton, held, mods);
+    QApplication::sendEvent(port, &e);
+}
+
 } // namespace
 
 class tst_selection : public QObject {
@@ -189,6 +199,11 @@ private slots:
     void node_edit_hover_respects_the_active_layer();
     void hovering_in_place_repaints_nothing();
     void component_edit_hover();
+    void mouse_clicks_select();
+    void mouse_rubber_band();
+    void mouse_hover_targets_node_ends();
+    void mouse_moves_snap_the_cursor_data();
+    void mouse_moves_snap_the_cursor();
 };
 
 // ---------------------------------------------------------------------------
@@ -954,6 +969,162 @@ void tst_selection::component_edit_hover()
     // Wires are no target.
     QVERIFY(::component_edit_hover(f.view.get(), QPoint(5000, 10000)));
     QVERIFY(!f.view->edited_pad && !f.view->edited_ident && !f.view->edited_value);
+}
+
+// ---------------------------------------------------------------------------
+// Driven by mouse events
+
+void tst_selection::mouse_clicks_select()
+{
+    fixture f(true);
+    QVERIFY(f.ok);
+    f.view->set_tool(V::tool_select);
+    myObject *w1 = f.wire(QPoint(-20000, 0), QPoint(20000, 0));
+    myObject *w2 = f.wire(QPoint(0, -20000), QPoint(0, 20000));
+    myComponent *c = f.component(QRect(-5000, -5000, 10000, 10000));
+    QWidget *port = f.view->viewport();
+    auto click = [&](const QPoint &p, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        move_mouse(port, f.device(p), Qt::NoButton, mods);
+        QTest::mouseClick(port, Qt::LeftButton, mods, f.device(p));
+    };
+
+    // Eight pixels below the wire: the first press of the tool snaps to the
+    // pin grid, onto the wire.
+    click(QPoint(10000, 800));
+    QCOMPARE(globals().tools.press, QPoint(10000, 0));
+    QCOMPARE(f.selected_objects(), QSet<myObject *>{w1});
+    QVERIFY(!globals().tools.operation_in_progress);
+    QVERIFY(w1->node1->x == -20000 && w1->node2->x == 20000);
+    // Later presses take the cursor position as it is: eight pixels below
+    // is too far now (and outside the selection's handles).
+    click(QPoint(10000, 800));
+    QCOMPARE(globals().tools.press, QPoint(10000, 800));
+    QVERIFY(f.doc.selection.isEmpty());
+    click(QPoint(10000, 300));
+    QCOMPARE(f.selected_objects(), QSet<myObject *>{w1});
+    // An empty spot deselects.
+    click(QPoint(-15000, -15000));
+    QVERIFY(f.doc.selection.isEmpty());
+    // Alt cycles through the wire, the other wire and the component.
+    globals().tools.cycle_counter = 0;
+    click(QPoint(0, 0), Qt::AltModifier);
+    QCOMPARE(f.selected_objects(), QSet<myObject *>{w1});
+    click(QPoint(0, 0), Qt::AltModifier);
+    QCOMPARE(f.selected_objects(), QSet<myObject *>{w2});
+    click(QPoint(0, 0), Qt::AltModifier);
+    QVERIFY(f.doc.selection.isEmpty());
+    QVERIFY(c->selected);
+    click(QPoint(0, 0), Qt::AltModifier);
+    QCOMPARE(f.selected_objects(), QSet<myObject *>{w1});
+    QVERIFY(!c->selected);
+    // Shift adds the wire clicked outside the selection.
+    click(QPoint(0, -20000), Qt::ShiftModifier);
+    QCOMPARE(f.selected_objects(), (QSet<myObject *>{w1, w2}));
+    // A click inside the selection's rectangle keeps the selection (it
+    // starts a move, which the release ends where it began).
+    click(QPoint(5000, 10000));   // nothing there
+    QCOMPARE(f.selected_objects(), (QSet<myObject *>{w1, w2}));
+    QVERIFY(!globals().tools.operation_in_progress);
+    QCOMPARE(w2->node1->y, -20000);
+    // Without a selection the same click finds nothing and deselects.
+    deselect_all(f.view.get());
+    set_component_selected(f.view.get(), c, true);
+    click(QPoint(5000, 10000));
+    QVERIFY(!c->selected);
+    click(QPoint(-10000, 200));   // on w1 only
+    QCOMPARE(f.selected_objects(), QSet<myObject *>{w1});
+}
+
+void tst_selection::mouse_rubber_band()
+{
+    fixture f(false);
+    QVERIFY(f.ok);
+    globals().settings.live.PCB_grid_size = 50;
+    globals().settings.live.PCB_grid_thou = true;
+    f.view->set_tool(V::tool_select);
+    myObject *a = f.wire(QPoint(0, 0), QPoint(10000, 0));
+    myObject *b = f.wire(QPoint(30000, 0), QPoint(40000, 0));
+    QWidget *port = f.view->viewport();
+    auto band = [&](const QPoint &from, const QPoint &to, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        move_mouse(port, f.device(from), Qt::NoButton, mods);
+        QTest::mousePress(port, Qt::LeftButton, mods, f.device(from));
+        move_mouse(port, f.device((from + to) / 2), Qt::LeftButton, mods);
+        move_mouse(port, f.device(to), Qt::LeftButton, mods);
+        QTest::mouseRelease(port, Qt::LeftButton, mods, f.device(to));
+    };
+
+    // The press snaps to (-5000, -5000); the release is where the mouse is.
+    band(QPoint(-5200, -4900), QPoint(20000, 5000));
+    QCOMPARE(globals().tools.press, QPoint(-5000, -5000));
+    QCOMPARE(globals().tools.release, QPoint(20000, 5000));
+    QCOMPARE(f.selected_objects(), QSet<myObject *>{a});
+    // With Shift the band toggles: a leaves, b joins.
+    band(QPoint(-5000, -5000), QPoint(45000, 5000), Qt::ShiftModifier);
+    QCOMPARE(f.selected_objects(), QSet<myObject *>{b});
+    // A band ending where it started deselects only (the click missed).
+    band(QPoint(20000, 20000), QPoint(20000, 20000));
+    QVERIFY(f.doc.selection.isEmpty());
+    // A band that stops short of the wire's end selects nothing.
+    band(QPoint(-5000, -5000), QPoint(9000, 5000));
+    QVERIFY(f.doc.selection.isEmpty());
+    QCOMPARE(f.view->dragMode(), QGraphicsView::NoDrag);
+}
+
+void tst_selection::mouse_hover_targets_node_ends()
+{
+    fixture f(true);
+    QVERIFY(f.ok);
+    f.view->set_tool(V::tool_node_edit);
+    myObject *w = f.wire(QPoint(0, 0), QPoint(20000, 0));
+    QWidget *port = f.view->viewport();
+    move_mouse(port, f.device(QPoint(-10000, -10000)));
+    QVERIFY(!f.view->edited_wire);
+    move_mouse(port, f.device(QPoint(19800, 200)));
+    QCOMPARE(f.view->edited_wire, w);
+    QCOMPARE(f.view->edited_node, w->node2);
+    move_mouse(port, f.device(QPoint(10000, 100)));
+    QCOMPARE(f.view->edited_wire, w);
+    QVERIFY(!f.view->edited_node);
+    move_mouse(port, f.device(QPoint(10000, 900)));
+    QVERIFY(!f.view->edited_wire);
+}
+
+void tst_selection::mouse_moves_snap_the_cursor_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<QPoint>("offset");
+    QTest::addColumn<bool>("captured");
+    // Board, nodes and grid: a pad 6000 wide at (12300, 6700), grid 50 thou.
+    QTest::newRow("pad/via inside the pad's radius") << V::tool_padvia << QPoint(2500, 0) << true;
+    QTest::newRow("pad/via outside it: the grid") << V::tool_padvia << QPoint(3500, 0) << false;
+    QTest::newRow("ruler inside the radius") << V::tool_ruler << QPoint(0, -2900) << true;
+    QTest::newRow("text tool: the grid only") << V::tool_text << QPoint(0, 0) << false;
+}
+
+void tst_selection::mouse_moves_snap_the_cursor()
+{
+    QFETCH(int, tool);
+    QFETCH(QPoint, offset);
+    QFETCH(bool, captured);
+    fixture f(false);
+    QVERIFY(f.ok);
+    live_values &live = globals().settings.live;
+    live.PCB_grid_size = 50;
+    live.PCB_grid_thou = true;
+    live.PCB_grid_snap = 'I';
+    f.view->current_tool = tool;
+    const QPoint centre(12300, 6700);
+    myObject *p = f.pad(centre.x(), centre.y(), 6000);
+    const QPoint raw = centre + offset;
+    move_mouse(f.view->viewport(), f.device(raw));
+    const tool_state &t = globals().tools;
+    if (captured) {
+        QCOMPARE(t.cursor, centre);
+        QCOMPARE(t.cursor_node, p->node1);
+    } else {
+        QCOMPARE(t.cursor, QPoint(nearest_grid_line(5000, raw.x()), nearest_grid_line(5000, raw.y())));
+        QVERIFY(!t.cursor_node);
+    }
 }
 
 QTEST_MAIN(tst_selection)
