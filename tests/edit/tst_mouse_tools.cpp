@@ -82,6 +82,14 @@ struct fixture {
         doc->scene.add(o);
         return o;
     }
+    myObject *polyline(const QPolygon &points)
+    {
+        myObject *o = doc->create_object(OBJ_POLYLINE);
+        o->layer = o->layer_to = LAYER_NORMAL;
+        o->points = points;
+        o->pen_width = 1000;
+        return put(o);
+    }
     myObject *wire(node_data *a, node_data *b)
     {
         myObject *o = doc->create_object(OBJ_WIRE);
@@ -291,6 +299,9 @@ private slots:
     void ident_drag_is_one_step();
     void select_context_menu_data();
     void select_context_menu();
+    void edit_context_menus_data();
+    void edit_context_menus();
+    void vertex_drag_is_one_step();
     void space_toggles_the_mode();
     void coordinate_readout_data();
     void coordinate_readout();
@@ -802,6 +813,84 @@ void tst_mouse_tools::select_context_menu()
     m->close();
     QCOMPARE(f.doc->selected_components, selection);
     QCOMPARE(globals().tools.context_position, f.view->mapToScene(f.at(where)).toPoint());
+}
+
+void tst_mouse_tools::edit_context_menus_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<int>("vertices");        // of the polyline; 0: a wire
+    QTest::addColumn<QPoint>("where");
+    QTest::addColumn<QStringList>("entries");  // empty: no menu
+    const int node_edit = myGraphicsView::tool_node_edit;
+    const int component_edit = myGraphicsView::tool_component_edit;
+    const QStringList remove{QStringLiteral("Delete Node")}, insert{QStringLiteral("Insert Node")};
+    QTest::newRow("wire end") << node_edit << 0 << QPoint(0, 4 * grid) << remove;
+    QTest::newRow("middle of a wire") << node_edit << 0 << QPoint(2 * grid, 4 * grid) << insert;
+    QTest::newRow("vertex of three") << node_edit << 3 << QPoint(2 * grid, 4 * grid) << remove;
+    QTest::newRow("vertex of two") << node_edit << 2 << QPoint(0, 4 * grid) << QStringList();
+    QTest::newRow("segment") << node_edit << 2 << QPoint(2 * grid, 4 * grid) << insert;
+    QTest::newRow("nothing") << node_edit << 0 << QPoint(0, 8 * grid) << QStringList();
+    QTest::newRow("ident") << component_edit << 0 << QPoint() << QStringList{"Rotate Right", "Rotate Left"};
+    QTest::newRow("component edit, nothing") << component_edit << 0 << QPoint(0, 8 * grid) << QStringList();
+}
+
+void tst_mouse_tools::edit_context_menus()
+{
+    QFETCH(int, tool);
+    QFETCH(int, vertices);
+    QFETCH(QPoint, where);
+    QFETCH(QStringList, entries);
+    fixture f;
+    QVERIFY(f.ok);
+    myComponent *c = f.part(0, -4 * grid, QStringLiteral("R1"));
+    if (vertices == 0)
+        f.wire(f.node(0, 4 * grid), f.node(4 * grid, 4 * grid));
+    else if (vertices == 2)
+        f.polyline(QPolygon(QVector<QPoint>{QPoint(0, 4 * grid), QPoint(4 * grid, 4 * grid)}));
+    else
+        f.polyline(QPolygon(QVector<QPoint>{QPoint(0, 4 * grid), QPoint(2 * grid, 4 * grid), QPoint(2 * grid, 6 * grid)}));
+    if (where.isNull())
+        where = fixture::text_of(c, OBJ_IDENT)->bounding_rect.center();
+
+    set_tool(f.view, tool);
+    f.hover(where);
+    f.press(where, Qt::RightButton);
+    f.release(where, Qt::RightButton);
+    QMenu *m = tool == myGraphicsView::tool_node_edit ? f.w->menu_node_edit : f.w->menu_component_edit;
+    QCOMPARE(m->isVisible(), !entries.isEmpty());
+    if (m->isVisible()) {
+        QStringList shown;
+        for (const QAction *a : m->actions())
+            shown << a->text();
+        QCOMPARE(shown, entries);
+    }
+    m->close();
+    QCOMPARE(f.stack()->count(), 0);
+}
+
+void tst_mouse_tools::vertex_drag_is_one_step()
+{
+    fixture f;
+    QVERIFY(f.ok);
+    const QPolygon before(QVector<QPoint>{QPoint(0, 0), QPoint(2 * grid, 0), QPoint(2 * grid, 2 * grid)});
+    myObject *line = f.polyline(before);
+    set_tool(f.view, myGraphicsView::tool_node_edit);
+    f.hover(QPoint(2 * grid, 0));
+    QCOMPARE(f.view->edited_polygon, line);
+    QVERIFY(f.view->vertex_targeted);
+    QCOMPARE(f.view->edited_vertex, 1);
+    const QPoint step = snap_displacement(f.view, grid, -grid);
+    QVERIFY(!step.isNull());
+    f.drag(QPoint(2 * grid, 0), {QPoint(3 * grid, -grid)});
+
+    QPolygon after = before;
+    after[1] += step;
+    QCOMPARE(line->points, after);
+    QCOMPARE(f.stack()->count(), 1);
+    QCOMPARE(f.stack()->undoText(), QStringLiteral("Drag Node"));
+    QVERIFY(f.at_rest());
+    f.undo_all();
+    QCOMPARE(line->points, before);
 }
 
 void tst_mouse_tools::space_toggles_the_mode()
