@@ -17,12 +17,6 @@ QPointer<Zoom> &current_box()
     return box;
 }
 
-// Physical horizontal resolution in dots per inch, or a common screen's when
-// the platform reports none.
-double usable_dpi(double dpi)
-{
-    return dpi >= 1.0 && dpi < 100000.0 ? dpi : 96.0;
-}
 
 struct zoom_row {
     int code;
@@ -56,7 +50,7 @@ double zoom_base_scale()
     if (Zoom *box = Zoom::instance())
         return box->base();
     const QScreen *screen = QGuiApplication::primaryScreen();
-    return usable_dpi(screen ? screen->physicalDotsPerInchX() : 0.0) / 25400.0;
+    return Zoom::base_for_dpi(screen ? screen->physicalDotsPerInchX() : 0.0);
 }
 
 Zoom::Zoom(QWidget *parent) : QComboBox(parent)
@@ -66,7 +60,7 @@ Zoom::Zoom(QWidget *parent) : QComboBox(parent)
     setMaxVisibleItems(20);
     setCompleter(nullptr);
     setValidator(new QRegExpValidator(validators::zoom_percent(), this));
-    base_ = usable_dpi(physicalDpiX()) / 25400.0;
+    base_ = base_for_dpi(physicalDpiX());
     rebuild_items(nullptr);
     setEditText(QString());
     connect(this, QOverload<int>::of(&QComboBox::activated), this, &Zoom::zoom_change);
@@ -82,6 +76,14 @@ Zoom::~Zoom()
 Zoom *Zoom::instance()
 {
     return current_box().data();
+}
+
+double Zoom::base_for_dpi(double dpi)
+{
+    // Virtual screens report no resolution (0): a common screen's is used.
+    if (!(dpi >= 1.0 && dpi < 100000.0))
+        dpi = 96.0;
+    return dpi / 25400.0;
 }
 
 QString Zoom::percent_text(double scale, double base)
@@ -129,7 +131,7 @@ void Zoom::mousePressEvent(QMouseEvent *event)
 
 void Zoom::typed_zoom(myGraphicsView *view)
 {
-    QString text = currentText().trimmed();
+    QString text = currentText();
     if (text.endsWith(QLatin1Char('%')))
         text.chop(1);
     bool ok = false;

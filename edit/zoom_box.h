@@ -45,6 +45,10 @@ public:
     // document; without it the box acts on nothing.
     std::function<myGraphicsView *()> current_view;
 
+    // The 100 % scale for a physical horizontal resolution in dots per
+    // inch; a resolution the platform does not know (0, or nonsense) counts
+    // as 96.
+    static double base_for_dpi(double dpi);
     // The percentage text of a scale: "150%".
     static QString percent_text(double scale, double base);
     // Writes the view's percentage into the box (when the view is the one

@@ -111,6 +111,8 @@ class tst_view_navigation : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void base_for_unknown_resolutions_data();
+    void base_for_unknown_resolutions();
     void zoom_steps_data();
     void zoom_steps();
     void zoom_out_stops_inside_the_scene_data();
@@ -139,6 +141,25 @@ private slots:
     void hand_tool();
     void magnifier_cursor();
 };
+
+void tst_view_navigation::base_for_unknown_resolutions_data()
+{
+    QTest::addColumn<double>("dpi");
+    QTest::addColumn<double>("used");
+    QTest::newRow("96") << 96.0 << 96.0;
+    QTest::newRow("144") << 144.0 << 144.0;
+    QTest::newRow("a virtual screen's 0") << 0.0 << 96.0;
+    QTest::newRow("negative") << -72.0 << 96.0;
+    QTest::newRow("not a number") << qQNaN() << 96.0;
+    QTest::newRow("infinite") << qInf() << 96.0;
+}
+
+void tst_view_navigation::base_for_unknown_resolutions()
+{
+    QFETCH(double, dpi);
+    QFETCH(double, used);
+    QCOMPARE(Zoom::base_for_dpi(dpi), used / 25400.0);
+}
 
 void tst_view_navigation::initTestCase()
 {
@@ -404,6 +425,8 @@ void tst_view_navigation::typed_percentages_data()
     QTest::newRow("negative") << "-50" << 0;
     QTest::newRow("fraction") << "12.5" << 0;
     QTest::newRow("too large for an int") << "99999999999" << 0;
+    QTest::newRow("space before") << " 150" << 0;
+    QTest::newRow("space before the percent sign") << "150 %" << 0;
 }
 
 void tst_view_navigation::typed_percentages()
