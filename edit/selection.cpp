@@ -133,8 +133,9 @@ bool selectable(const myDocument *doc, const myObject *o)
 }
 
 // Marks the run of free wires w belongs to: joined end to end through free
-// nodes of exactly two connections.
-void mark_wire_run(myObject *w, QSet<const myObject *> &marked)
+// nodes of exactly two connections. The nodes passed are kept in a set of
+// the walk's own, so no flag of every node needs clearing first.
+void mark_wire_run(myObject *w, QSet<const myObject *> &marked, QSet<const node_data *> &passed)
 {
     std::vector<myObject *> todo{w};
     w->marked = true;
@@ -143,9 +144,9 @@ void mark_wire_run(myObject *w, QSet<const myObject *> &marked)
         myObject *cur = todo.back();
         todo.pop_back();
         for (node_data *n : {cur->node1, cur->node2}) {
-            if (!n || n->visited || n->owner || n->connections.size() != 2)
+            if (!n || n->owner || n->connections.size() != 2 || passed.contains(n))
                 continue;
-            n->visited = true;
+            passed.insert(n);
             for (myObject *next : n->connections)
                 if (next && next->kind == OBJ_WIRE && !next->component && !marked.contains(next)) {
                     next->marked = true;
@@ -274,14 +275,12 @@ int collect_candidates(myGraphicsView *view, int x, int y)
     doc->selection_changed = true;
     const gerber_mode_guard filled;
     const double t = 4.0 / view_scale(view);
-    for (node_data *n : doc->nodes)
-        if (n)
-            n->visited = false;
 
     // Every object leaves unmarked except the wires of the runs found here.
     // The flags are cleared on the way: a run may mark wires further down
     // the list, which are remembered so that the walk keeps them marked.
     QSet<const myObject *> run_wires;
+    QSet<const node_data *> run_nodes;
     for (myObject *o : doc->scene) {
         if (o->marked && !run_wires.contains(o))
             o->marked = false;
@@ -298,7 +297,7 @@ int collect_candidates(myGraphicsView *view, int x, int y)
         if (!object_hits_point(view, o, x, y))
             continue;
         if (o->kind == OBJ_WIRE)
-            mark_wire_run(o, run_wires);
+            mark_wire_run(o, run_wires, run_nodes);
         view->candidate_objects.append(o);
     }
     return view->candidate_objects.size() + view->candidate_components.size();

@@ -164,7 +164,19 @@ snap_result snap(myGraphicsView *view, int x, int y)
     if (mode == 'I' && doc) {
         int lo, hi;
         snap_layers(view, lo, hi);
-        for (node_data *n : doc->nodes) {
+        const QList<node_data *> &nodes = doc->nodes;
+        const int count = nodes.size();
+        for (int i = 0; i < count; ++i) {
+            node_data *n = nodes.at(i);
+            // The radius lives in the owner or the connections, far from the
+            // node in memory: ask for them a few nodes ahead.
+            if (i + 8 < count) {
+                const node_data *ahead = nodes.at(i + 8);
+                if (ahead && ahead->owner)
+                    __builtin_prefetch(&ahead->owner->width);
+                else if (ahead && !ahead->connections.isEmpty())
+                    __builtin_prefetch(&ahead->connections.constFirst()->pen_width);
+            }
             if (!n)
                 continue;
             // Captured when the node lies in the layer window and the point
