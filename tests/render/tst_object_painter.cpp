@@ -134,6 +134,8 @@ class tst_object_painter : public QObject {
 private slots:
     void each_kind_stays_in_its_rectangle_data();
     void each_kind_stays_in_its_rectangle();
+    void closed_shapes_data();
+    void closed_shapes();
     void text_pen_width_data();
     void text_pen_width();
     void thin_lines_stay_one_pixel();
@@ -232,6 +234,63 @@ void tst_object_painter::each_kind_stays_in_its_rectangle()
         QVERIFY2(got.width() * 2 >= allowed.width() - 4 || got.height() * 2 >= allowed.height() - 4,
                  "drawing much smaller than its rectangle");
     }
+}
+
+void tst_object_painter::closed_shapes_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("filled");
+    QTest::addColumn<bool>("mirrored");
+    for (bool mirrored : {false, true}) {
+        const QString m = mirrored ? QStringLiteral(", mirrored view") : QString();
+        QTest::newRow(qPrintable(QStringLiteral("rectangle") + m)) << int(OBJ_RECTANGLE) << false << mirrored;
+        QTest::newRow(qPrintable(QStringLiteral("filled rectangle") + m)) << int(OBJ_RECTANGLE) << true << mirrored;
+        QTest::newRow(qPrintable(QStringLiteral("ellipse") + m)) << int(OBJ_ELLIPSE) << false << mirrored;
+        QTest::newRow(qPrintable(QStringLiteral("filled ellipse") + m)) << int(OBJ_ELLIPSE) << true << mirrored;
+        QTest::newRow(qPrintable(QStringLiteral("rectangular pad") + m)) << int(OBJ_PAD) << true << mirrored;
+    }
+}
+
+void tst_object_painter::closed_shapes()
+{
+    // A shape with its top-left corner at (1000, -4000), 5000 x 8000 units,
+    // seen at 0.01 pixels a unit: 50 x 80 pixels on the side of its corner
+    // the drawing has it, also in a view mirrored left to right.
+    QFETCH(int, kind);
+    QFETCH(bool, filled);
+    QFETCH(bool, mirrored);
+    test_state state;
+    globals().settings.live.PCB_pad_via_filled = true;
+    myDocument doc(false);
+    myObject *o = nullptr;
+    if (kind == OBJ_PAD) {
+        o = pad(doc, 3500, 0, 5000, 8000, LAYER_COPPER_TOP, LAYER_COPPER_TOP, 0, PAD_RECTANGLE);
+    } else {
+        o = add(doc, static_cast<unsigned char>(kind), LAYER_SILK_TOP);
+        o->x1 = 1000;
+        o->y1 = -4000;
+        o->width = 5000;
+        o->height = 8000;
+        o->pen_width = 200;   // 2 pixels
+        o->fill = filled;
+        o->refresh(&doc);
+    }
+    view_geometry v = view();
+    if (mirrored)
+        v.transform = QTransform(-0.01, 0, 0, 0.01, 200, 200);
+    const QImage image = paint_one(*o, doc, v);
+    const QRect got = box_of(image, red);
+    // x from 1000 to 6000: pixels 210 ... 259, or 140 ... 189 mirrored.
+    const int left = mirrored ? 140 : 210;
+    QVERIFY2(qAbs(got.left() - left) <= 1 && qAbs(got.right() - (left + 49)) <= 2,
+             qPrintable(QStringLiteral("%1 ... %2").arg(got.left()).arg(got.right())));
+    QVERIFY(qAbs(got.top() - 160) <= 1 && qAbs(got.bottom() - 239) <= 2);
+    // Filled or hollow inside; an ellipse leaves its box's corners empty.
+    QCOMPARE(pixel(image, QPoint(left + 25, 200)) == (red & 0xffffff), filled);
+    if (kind == OBJ_ELLIPSE)
+        QCOMPARE(pixel(image, QPoint(left + 3, 163)), white & 0xffffff);
+    else
+        QCOMPARE(pixel(image, QPoint(left, 160)), red & 0xffffff);
 }
 
 void tst_object_painter::text_pen_width_data()
