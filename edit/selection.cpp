@@ -844,7 +844,8 @@ bool node_edit_hover(myGraphicsView *view, const QPoint &c)
     const QRect q(int(c.x() - 3.0 / m), int(c.y() - 3.0 / m), side, side);
     const node_targets before = targets_of(view);
 
-    if (!keep_node_target(view, q, c.x(), c.y())) {
+    const bool kept = keep_node_target(view, q, c.x(), c.y());
+    if (!kept) {
         view->edited_wire = nullptr;
         view->edited_node = nullptr;
         view->edited_polygon = nullptr;
@@ -852,12 +853,15 @@ bool node_edit_hover(myGraphicsView *view, const QPoint &c)
         search_node_target(view, q, t, c.x(), c.y());
     }
     const bool changed = !(targets_of(view) == before);
-    // Node edit keeps no selection. The view is repainted when the target
-    // or the selection changed; hovering over the same spot repaints nothing.
-    const bool had_selection = !doc->selection.isEmpty() || !doc->selected_components.isEmpty();
-    deselect_all(doc);
-    if (changed || had_selection)
-        repaint(view);
+    // Node edit keeps no selection: a change of target and every search end
+    // with a deselect. The view is repainted when the target or the
+    // selection changed; hovering over the same spot repaints nothing.
+    if (changed || !kept) {
+        const bool had_selection = !doc->selection.isEmpty() || !doc->selected_components.isEmpty();
+        deselect_all(doc);
+        if (changed || had_selection)
+            repaint(view);
+    }
     return changed;
 }
 

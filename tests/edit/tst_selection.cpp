@@ -366,13 +366,19 @@ void tst_selection::wire_runs_are_one_candidate()
         pin->node1 = c;
         c->owner = pin;
     }
+    // Marks left from before (a routing highlight) are cleared.
+    myObject *elsewhere = f.wire(QPoint(-30000, 30000), QPoint(-20000, 30000));
+    elsewhere->marked = true;
     QCOMPARE(collect_candidates(f.view.get(), 10000, 0), candidates);
+    QVERIFY(!elsewhere->marked);
     // The first hit in scene order stands for its run.
     QCOMPARE(f.view->candidate_objects.first(), bc);
     if (candidates == 2)
         QCOMPARE(f.view->candidate_objects.at(1), cd);
-    // The whole run was marked, also the part not under the cursor.
+    // The whole run was marked, also the parts not under the cursor, before
+    // and after the hit wire in the list.
     QVERIFY(ab->marked);
+    QVERIFY(cd->marked);
     QVERIFY(f.doc.selection_changed);
 }
 
