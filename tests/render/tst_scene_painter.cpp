@@ -68,6 +68,8 @@ private slots:
     void drill_holes();
     void selection_on_top_in_its_colour();
     void highlight_lightens_marked_objects();
+    void later_objects_cover_earlier_ones_data();
+    void later_objects_cover_earlier_ones();
     void junctions_and_dangling_ends();
     void page_frame_and_labelling_box();
     void page_numbers_follow_the_project();
@@ -358,6 +360,55 @@ void tst_scene_painter::highlight_lightens_marked_objects()
     const QImage image = render(doc);
     QCOMPARE(pixel(image, QPoint(140, 200)), lit & 0xffffff);
     QCOMPARE(pixel(image, QPoint(260, 200)), layer_rgb(LAYER_SILK_TOP) & 0xffffff);
+}
+
+void tst_scene_painter::later_objects_cover_earlier_ones_data()
+{
+    QTest::addColumn<bool>("pads");
+    QTest::addColumn<bool>("gerber");
+    QTest::addColumn<bool>("lit_added_last");   // the lit one is added last, or first
+    for (bool pads : {false, true})
+        for (bool gerber : {false, true})
+            for (bool first : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3 added last").arg(pads ? "pads" : "rectangles",
+                                                                                     gerber ? "gerber" : "draft",
+                                                                                     first ? "lit one" : "plain one")))
+                    << pads << gerber << first;
+}
+
+void tst_scene_painter::later_objects_cover_earlier_ones()
+{
+    // Within a layer objects are painted in the order they were added, pads
+    // and vias in the order of their nodes, whatever the culling keeps: the
+    // later one covers the earlier where they overlap. The highlight tells
+    // the two apart.
+    QFETCH(bool, pads);
+    QFETCH(bool, gerber);
+    QFETCH(bool, lit_added_last);
+    test_state state;
+    distinct_colours();
+    globals().settings.live.PCB_pad_via_filled = gerber;
+    globals().highlight_active = true;
+    myDocument doc(false);
+    // Many objects out of view first, so that culling has work to do.
+    for (int i = 0; i < 50; ++i) {
+        filled_rect(doc, LAYER_SILK_TOP, QRect(500000 + i * 1000, 0, 500, 500));
+        pad(doc, -500000 - i * 1000, 0, 500, 500, LAYER_COPPER_TOP, LAYER_COPPER_TOP, 0, PAD_RECTANGLE);
+    }
+    auto make = [&](int x) {
+        return pads ? pad(doc, x, 0, 8000, 8000, LAYER_COPPER_TOP, LAYER_COPPER_TOP, 0, PAD_RECTANGLE)
+                    : filled_rect(doc, LAYER_SILK_TOP, QRect(x - 4000, -4000, 8000, 8000));
+    };
+    myObject *a = make(-2000);
+    myObject *b = make(2000);
+    (lit_added_last ? b : a)->marked = true;
+    const QImage image = render(doc);
+    // The overlap is x -2000 ... 2000 around the centre.
+    const QRgb base = pads ? (gerber ? layer_rgb(LAYER_COPPER_TOP) : role_rgb(ROLE_PAD_TOP)) : layer_rgb(LAYER_SILK_TOP);
+    const QRgb lit = QColor(base).lighter(150).rgb();
+    // Sketched pads share a stretch of their top edges.
+    const QPoint both = pads && !gerber ? QPoint(200, 160) : QPoint(200, 200);
+    QCOMPARE(pixel(image, both), (lit_added_last ? lit : base) & 0xffffff);
 }
 
 void tst_scene_painter::junctions_and_dangling_ends()
