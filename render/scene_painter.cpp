@@ -364,8 +364,9 @@ void paint_dot_grid(QPainter &p, const view_geometry &view, double spacing)
         return v >= limit ? qint64(limit) : v <= -limit ? -qint64(limit) : qint64(std::trunc(v));
     };
     auto to_int = [](qint64 v) { return int(std::max<qint64>(INT_MIN, std::min<qint64>(INT_MAX, v))); };
-    const qint64 x0 = whole(std::round(std::min(a.x(), b.x()))), y0 = whole(std::round(std::min(a.y(), b.y())));
-    const qint64 x1 = whole(std::round(std::max(a.x(), b.x()))), y1 = whole(std::round(std::max(a.y(), b.y())));
+    auto rounded = [](double v) { return qRound64(std::max(-4e9, std::min(4e9, v))); };
+    const qint64 x0 = rounded(std::min(a.x(), b.x())), y0 = rounded(std::min(a.y(), b.y()));
+    const qint64 x1 = rounded(std::max(a.x(), b.x())), y1 = rounded(std::max(a.y(), b.y()));
     QPolygon dots;
     for (qint64 c = whole(x0 / spacing) - 1;; ++c) {
         const qint64 x = whole(c * spacing);

@@ -9,8 +9,9 @@
 // back when they return. Antialiasing is switched off.
 //
 // Tool feedback that needs the editor's state (ratsnest and dynamic ratsnest,
-// rubber wires, rings, the ruler, selection handles) is the view's own: it
-// draws it after paint_scene, or through scene_options::overlay.
+// rubber wires, the ruler) is the view's own: it draws it after paint_scene,
+// or through scene_options::overlay; selection handles and node-edit rings
+// are drawn here for it.
 #include "render/object_painter.h"
 #include <QColor>
 #include <QList>
