@@ -204,6 +204,8 @@ private slots:
     void mouse_hover_targets_node_ends();
     void mouse_moves_snap_the_cursor_data();
     void mouse_moves_snap_the_cursor();
+    void mouse_hover_repaints_only_on_change_data();
+    void mouse_hover_repaints_only_on_change();
 };
 
 // ---------------------------------------------------------------------------
@@ -1131,6 +1133,50 @@ void tst_selection::mouse_moves_snap_the_cursor()
         QCOMPARE(t.cursor, QPoint(nearest_grid_line(5000, raw.x()), nearest_grid_line(5000, raw.y())));
         QVERIFY(!t.cursor_node);
     }
+}
+
+void tst_selection::mouse_hover_repaints_only_on_change_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::newRow("select") << V::tool_select;
+    QTest::newRow("node edit") << V::tool_node_edit;
+    QTest::newRow("component edit") << V::tool_component_edit;
+}
+
+void tst_selection::mouse_hover_repaints_only_on_change()
+{
+    QFETCH(int, tool);
+    fixture f(false);
+    QVERIFY(f.ok);
+    f.view->set_tool(tool);
+    myObject *w = f.wire(QPoint(-20000, 0), QPoint(20000, 0));
+    myComponent *c = f.doc.create_component();
+    f.doc.components.append(c);
+    f.pad(0, 10000, 4000, c);
+    c->refresh_bounds();
+    set_selected(f.view.get(), w, true);
+    if (tool != V::tool_select)
+        deselect_all(f.view.get());
+    paint_counter counter;
+    QWidget *port = f.view->viewport();
+    port->installEventFilter(&counter);
+    QApplication::processEvents();
+    counter.paints = 0;
+
+    // Over an empty part of the view, and along the wire (inside the
+    // selection for the select tool): nothing to repaint.
+    for (const QPoint &p : {QPoint(-15000, -15000), QPoint(-14000, -15000), QPoint(-13000, -14000)})
+        move_mouse(port, f.device(p));
+    QApplication::processEvents();
+    QCOMPARE(counter.paints, 0);
+    move_mouse(port, f.device(QPoint(5000, 0)));
+    QApplication::processEvents();
+    counter.paints = 0;
+    for (const QPoint &p : {QPoint(6000, 0), QPoint(7000, 100), QPoint(8000, -100)})
+        move_mouse(port, f.device(p));
+    QApplication::processEvents();
+    QCOMPARE(counter.paints, 0);
+    port->removeEventFilter(&counter);
 }
 
 QTEST_MAIN(tst_selection)
