@@ -1092,8 +1092,10 @@ void disconnect_pin::undo()
 split_node::split_node(node_data *node) : doc_(current_doc()), node_(node)
 {
     new_node_ = doc_->create_node(node_->x, node_->y);
+    // A wire listed twice (a loop on the node) is recorded twice, so that
+    // both steps move exactly the entries they found.
     for (myObject *w : node_->connections)
-        if (!w->moving && !wires_.contains(w))
+        if (!w->moving)
             wires_.append(w);
     if (node_->owner && !node_->owner->moving)
         owner_ = node_->owner;
@@ -1102,7 +1104,7 @@ split_node::split_node(node_data *node) : doc_(current_doc()), node_(node)
 void split_node::redo()
 {
     for (myObject *w : wires_) {
-        node_->connections.removeAll(w);
+        remove_one(node_->connections, w);
         new_node_->connections.append(w);
         if (w->node1 == node_)
             w->node1 = new_node_;
@@ -1122,7 +1124,7 @@ void split_node::redo()
 void split_node::undo()
 {
     for (myObject *w : wires_) {
-        new_node_->connections.removeAll(w);
+        remove_one(new_node_->connections, w);
         node_->connections.append(w);
         if (w->node1 == new_node_)
             w->node1 = node_;
@@ -1159,14 +1161,20 @@ void join_node::redo()
     moved_.clear();
     moved_end_.clear();
     for (myObject *w : removed_->connections) {
-        kept_->connections.append(w);
-        int end = 0;
+        // A wire that already ends on the kept node (it becomes a loop) is
+        // listed there once.
+        const bool listed = kept_->connections.contains(w);
+        if (!listed)
+            kept_->connections.append(w);
+        int end = listed ? 4 : 0;
+        // Normally one end lies on the removed node; a loop on it has both.
         if (w->node1 == removed_) {
             w->node1 = kept_;
-            end = 1;
-        } else if (w->node2 == removed_) {
+            end |= 1;
+        }
+        if (w->node2 == removed_) {
             w->node2 = kept_;
-            end = 2;
+            end |= 2;
         }
         moved_.append(w);
         moved_end_.append(end);
@@ -1187,10 +1195,12 @@ void join_node::undo()
     // both nodes), last first.
     for (int i = moved_.size() - 1; i >= 0; --i) {
         myObject *w = moved_.at(i);
-        remove_one(kept_->connections, w);
-        if (moved_end_.at(i) == 1)
+        const int end = moved_end_.at(i);
+        if (!(end & 4))
+            remove_one(kept_->connections, w);
+        if (end & 1)
             w->node1 = removed_;
-        else if (moved_end_.at(i) == 2)
+        if (end & 2)
             w->node2 = removed_;
         refresh(doc_, w);
     }

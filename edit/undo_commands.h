@@ -454,7 +454,8 @@ private:
     node_data *kept_;
     node_data *removed_;
     myObject *between_ = nullptr;
-    // The wires redo took over and which end it redirected (1 node1, 2 node2).
+    // The wires redo took over and which end it redirected (1 node1, 2 node2;
+    // 4: the wire was listed at the kept node already).
     QList<myObject *> moved_;
     QList<int> moved_end_;
 };

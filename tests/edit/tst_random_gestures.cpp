@@ -1,7 +1,7 @@
 // The example project edited by a long seeded random sequence of gestures
 // (drags and moves of the selection, node drags, rotations, mirrors, side
-// changes of footprints, deletions), each one macro on its document's undo
-// stack as the user's operation pushes it. After every step the connections
+// changes of footprints, deletions, now and then an undo), each one macro on
+// its document's undo stack as the user's operation pushes it. After every step the connections
 // must be whole; undoing everything must give back exactly the design that
 // was loaded, and redoing everything exactly the edited one.
 #include "edit/design_form.h"
@@ -183,6 +183,13 @@ struct edited_design {
             done = delete_selected(view);
         } else if (roll < 96) {                // drag a wire's end node
             done = node_drag(view);
+        } else if (roll < 98) {                // step back: the next gesture drops what was undone
+            QUndoStack *st = view.undo_stack();
+            if (!st->canUndo())
+                return false;
+            log << QStringLiteral("undo on %1").arg(doc->name);
+            deselect_all(doc);
+            st->undo();
         } else {                               // undo and redo the last step
             QUndoStack *st = view.undo_stack();
             if (!st->canUndo())
@@ -285,6 +292,10 @@ void tst_random_gestures::undo_all_restores_the_design_data()
     QTest::addColumn<int>("steps");
     for (unsigned seed : {1u, 2u, 3u, 5u, 8u, 13u, 21u, 34u, 55u, 89u, 144u, 233u, 377u, 610u, 987u, 1597u})
         QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << 400;
+    // Sequences that once broke: a loop wire split off a node lost one of
+    // its two listings; a loop joined to another node kept one end behind.
+    QTest::newRow("seed 1125, loop split off") << 1125u << 400;
+    QTest::newRow("seed 1169, loop joined") << 1169u << 400;
 }
 
 void tst_random_gestures::undo_all_restores_the_design()
@@ -303,6 +314,10 @@ void tst_random_gestures::undo_all_restores_the_design()
         const QString b = d.broken();
         QVERIFY2(b.isEmpty(), qPrintable(QStringLiteral("step %1 (%2): %3").arg(i).arg(d.log.value(d.log.size() - 1), b)));
     }
+    // Steps undone at the very end are taken again, so that the edited
+    // design is the top of every history.
+    const QString last = d.redo_all();
+    QVERIFY2(last.isEmpty(), qPrintable(last));
     // The sequence really edited the design.
     QVERIFY(applied > steps / 2);
     const QList<QStringList> edited = d.forms();

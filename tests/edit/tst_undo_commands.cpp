@@ -406,6 +406,7 @@ void tst_undo_commands::every_command_comes_back_data()
     QTest::newRow("delete selection") << false << 10;
     QTest::newRow("select wire") << true << 11;
     QTest::newRow("add footprint") << false << 12;
+    QTest::newRow("split a node with a loop listed twice") << true << 13;
 }
 
 void tst_undo_commands::every_command_comes_back()
@@ -414,6 +415,8 @@ void tst_undo_commands::every_command_comes_back()
     QFETCH(int, which);
     mixed m(schematic);
     myDocument scratch(false);
+    // As a file lists a wire whose two ends are one node: twice.
+    myObject *loop = which == 13 ? m.wire(m.b, m.b) : nullptr;
     const QStringList s0 = m.form();
     QUndoStack &st = m.stack;
     st.beginMacro(QStringLiteral("Edit"));
@@ -503,6 +506,16 @@ void tst_undo_commands::every_command_comes_back()
         st.push(new select_obj(m.w));
         QVERIFY(m.w->selected);
         st.push(new move_obj(0, 0, m.rect));
+        break;
+    }
+    case 13: {
+        QCOMPARE(m.b->connections.count(loop), 2);
+        m.w->moving = true;
+        auto *sp = new split_node(m.b);
+        st.push(sp);
+        m.w->moving = false;
+        QCOMPARE(sp->new_node()->connections.count(loop), 2);
+        QVERIFY(loop->node1 == sp->new_node() && loop->node2 == sp->new_node());
         break;
     }
     case 12: {
@@ -634,22 +647,29 @@ void tst_undo_commands::deleting_wires_keeps_or_drops_nodes()
 
 // ---------------------------------------------------------------------------
 // x -w1- a, b -w2- y, a and b at the same place; optionally a wire z between
-// a and b and a port on one of them.
+// a and b (and a second one that the join turns into a loop) and a port on
+// one of them. The kept node is then split again.
 
 void tst_undo_commands::join_and_undo_data()
 {
     QTest::addColumn<bool>("between");
     QTest::addColumn<int>("owner");   // 0 none, 1 on a, 2 on b
-    QTest::newRow("plain") << false << 0;
-    QTest::newRow("wire between") << true << 0;
-    QTest::newRow("port on the first") << false << 1;
-    QTest::newRow("port on the second, wire between") << true << 2;
+    QTest::addColumn<int>("extra");   // 1: a second wire between a and b; 2: a loop on the removed node
+    QTest::newRow("plain") << false << 0 << 0;
+    QTest::newRow("wire between") << true << 0 << 0;
+    QTest::newRow("port on the first") << false << 1 << 0;
+    QTest::newRow("port on the second, wire between") << true << 2 << 0;
+    QTest::newRow("two wires between") << true << 0 << 1;
+    QTest::newRow("two wires between, port on the first") << true << 1 << 1;
+    QTest::newRow("loop on the removed node") << false << 0 << 2;
+    QTest::newRow("loop on the removed node, port on the first") << true << 1 << 2;
 }
 
 void tst_undo_commands::join_and_undo()
 {
     QFETCH(bool, between);
     QFETCH(int, owner);
+    QFETCH(int, extra);
     sketch s(true);
     node_data *x = s.node(0, 0), *a = s.node(10000, 0), *b = s.node(10000, 0), *y = s.node(20000, 5000);
     myObject *w1 = s.wire(x, a);
@@ -657,6 +677,24 @@ void tst_undo_commands::join_and_undo()
     myObject *z = between ? s.wire(a, b) : nullptr;
     if (owner)
         s.item(OBJ_PORT, owner == 1 ? a : b);
+    node_data *kept = owner == 1 ? a : b;
+    node_data *removed = kept == a ? b : a;
+    myObject *loop = nullptr;
+    if (extra == 1) {
+        loop = s.wire(b, a);
+        // The wire between is the last one listed: it is the one removed.
+        if (z) {
+            for (node_data *n : {a, b}) {
+                n->connections.removeAll(z);
+                n->connections.append(z);
+            }
+        }
+    } else if (extra == 2) {
+        // A loop is listed once at its node.
+        loop = s.wire(removed, removed);
+        removed->connections.removeAll(loop);
+        removed->connections.append(loop);
+    }
     const QStringList s0 = s.form();
     const QRect z_rect = z ? z->bounding_rect : QRect();
 
@@ -664,15 +702,27 @@ void tst_undo_commands::join_and_undo()
     s.stack.beginMacro(QStringLiteral("Drag Node"));
     s.stack.push(j);
     s.stack.endMacro();
-    node_data *kept = owner == 1 ? a : b;
-    node_data *removed = kept == a ? b : a;
     QCOMPARE(j->kept_node(), kept);
     QVERIFY(!s.doc.nodes.contains(removed));
     QVERIFY(kept->connections.contains(w1) && kept->connections.contains(w2));
     QVERIFY(w1->node2 == kept && w2->node1 == kept);
     if (z)
         QVERIFY(!s.doc.scene.contains(z) && !kept->connections.contains(z));
+    if (loop) {
+        // The other wire between them, or the loop, is now a loop on the kept node.
+        QVERIFY(loop->node1 == kept && loop->node2 == kept);
+        QCOMPARE(kept->connections.count(loop), 1);
+    }
     QVERIFY2(s.broken().isEmpty(), qPrintable(s.broken()));
+    // A loop on the node goes with the part of a split that stays.
+    auto *split = new split_node(kept);
+    s.stack.beginMacro(QStringLiteral("Drag Node"));
+    s.stack.push(split);
+    s.stack.endMacro();
+    QVERIFY2(s.broken().isEmpty(), qPrintable(s.broken()));
+    if (loop)
+        QCOMPARE(loop->node1, split->new_node());
+    s.stack.undo();
 
     s.stack.undo();
     QVERIFY(s.doc.nodes.contains(removed));
@@ -683,6 +733,8 @@ void tst_undo_commands::join_and_undo()
         QVERIFY(z->node1 == a && z->node2 == b);
         QCOMPARE(z->bounding_rect, z_rect);
     }
+    if (loop)
+        QVERIFY(extra == 1 ? loop->node1 == b && loop->node2 == a : loop->node1 == removed && loop->node2 == removed);
     QVERIFY2(s.form() == s0, qPrintable(design_form::first_difference(s.form(), s0)));
     QVERIFY2(s.broken().isEmpty(), qPrintable(s.broken()));
 }
