@@ -292,6 +292,8 @@ private slots:
     void node_drag_leaves_the_owner_data();
     void node_drag_leaves_the_owner();
     void node_dropped_on_a_free_node_joins();
+    void end_dropped_on_its_other_end_data();
+    void end_dropped_on_its_other_end();
     void joint_drag_data();
     void joint_drag();
     void escape_during_an_edit_drag_data();
@@ -668,6 +670,54 @@ void tst_mouse_tools::node_dropped_on_a_free_node_joins()
     f.undo_all();
     QCOMPARE(design_form::first_difference(f.form(), original), QString());
     QCOMPARE(f.doc->nodes.size(), nodes);
+}
+
+void tst_mouse_tools::end_dropped_on_its_other_end_data()
+{
+    QTest::addColumn<int>("others");   // further wires at the dragged end
+    QTest::addColumn<bool>("pin");     // the dragged end sits on a pin
+    QTest::newRow("free end") << 0 << false;
+    QTest::newRow("bend") << 1 << false;
+    QTest::newRow("branch") << 2 << false;
+    QTest::newRow("pin") << 0 << true;
+    QTest::newRow("pin with a wire") << 1 << true;
+}
+
+void tst_mouse_tools::end_dropped_on_its_other_end()
+{
+    QFETCH(int, others);
+    QFETCH(bool, pin);
+    fixture f;
+    QVERIFY(f.ok);
+    node_data *end = nullptr;
+    if (pin) {
+        myComponent *c = f.part(-grid, 0, QStringLiteral("R1"));
+        end = fixture::pin_of(c, 1)->node1;
+    } else {
+        end = f.node(0, 0);
+    }
+    node_data *other = f.node(0, 3 * grid);
+    myObject *w = f.wire(end, other);
+    for (int i = 0; i < others; ++i)
+        f.wire(end, f.node(2 * grid, (i - 1) * 2 * grid));
+    const QStringList original = f.form();
+    set_tool(f.view, myGraphicsView::tool_node_edit);
+    f.hover(QPoint(0, 0));
+    QCOMPARE(f.view->edited_wire, w);
+    QCOMPARE(f.view->edited_node, end);
+    f.drag(QPoint(0, 0), {QPoint(0, grid), QPoint(0, 3 * grid)});
+    // The wire shrank to nothing and is gone; its far end stays.
+    QVERIFY(!f.doc->scene.contains(w));
+    QCOMPARE(pos(other), QPoint(0, 3 * grid));
+    QCOMPARE(f.broken(), QString());
+    QCOMPARE(f.stack()->count(), 1);
+    const QStringList edited = f.form();
+    f.undo_all();
+    QCOMPARE(f.broken(), QString());
+    QCOMPARE(design_form::first_difference(f.form(), original), QString());
+    f.redo_all();
+    QCOMPARE(f.broken(), QString());
+    QCOMPARE(design_form::first_difference(f.form(), edited), QString());
 }
 
 void tst_mouse_tools::joint_drag_data()
