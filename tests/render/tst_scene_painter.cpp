@@ -512,6 +512,26 @@ void tst_scene_painter::page_frame_and_labelling_box()
     const QRect box(corner.x() - 20 * u, corner.y() - 4 * u, 20 * u, 4 * u);
     const QRect drawn = box_of(image.copy(box), frame);
     QVERIFY(drawn.width() > u);
+    // The columns follow the widest texts: the separator of the date row at
+    // X - right, its left edge at X - D, nothing of the frame colour between
+    // the left edge and the first letters.
+    auto width_of = [](const myObject *o) { return qint64(o->bounding_rect.width()); };
+    const qint64 h = doc->labelling[0]->text_height, units = 2400 * h;
+    const qint64 right = units + std::max(width_of(doc->labelling[3]), width_of(doc->page_label));
+    const qint64 D = std::max(units + std::max(width_of(doc->labelling[1]), width_of(doc->labelling[0])),
+                              units + std::max(width_of(doc->labelling[2]), width_of(doc->labelling[4])) + right);
+    const int X = doc->page_width / 2 - 39370, Y = doc->page_height / 2 - 39370;
+    const int row_middle = v.transform.map(QPoint(0, int(Y - units / 2))).y();
+    for (qint64 column : {X - right, X - D}) {
+        const int x = v.transform.map(QPoint(int(column), 0)).x();
+        QVERIFY2(pixel(image, QPoint(x, row_middle)) == (frame & 0xffffff)
+                     || pixel(image, QPoint(x + 1, row_middle)) == (frame & 0xffffff),
+                 qPrintable(QStringLiteral("no line at %1").arg(x)));
+    }
+    const int left_edge = v.transform.map(QPoint(int(X - D), 0)).x();
+    const int text_start = v.transform.map(QPoint(int(X - D + 1200 * h), 0)).x();
+    for (int x = left_edge + 2; x < text_start - 1; ++x)
+        QVERIFY(pixel(image, QPoint(x, row_middle)) != (frame & 0xffffff));
 
     // A sheet of a symbol file or a preview has no frame.
     globals().open_file_type = FILE_SYMBOL;
