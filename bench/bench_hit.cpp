@@ -1,9 +1,9 @@
 // What a click and a mouse move cost on the benchmark boards (shared/boards):
-// collecting the click candidates at a pad, on a track and on an empty spot,
-// snapping in each mode (none, grid, nodes and grid), the node-edit hover
-// and the select tool's hover test against the selection rectangle, in a
-// 1920 x 1080 view zoomed in on the middle of the board. Run from the build
-// folder:
+// collecting the click candidates at a pad, on a track and on an empty spot;
+// snapping in each mode (none, grid, nodes and grid); the node-edit hover;
+// the select tool's hover test against the selection rectangle; and Select
+// All with the deselect that follows. The view is 1920 x 1080, zoomed in on
+// the middle of the board. Run from the build folder:
 //   bench/bench_hit --benchmark_counters_tabular=true
 // MOLVEX_BOARDS=<dir> points at another copy of the boards.
 #include "edit/my_graphics_view.h"
@@ -189,6 +189,21 @@ void select_hovering(benchmark::State &state, const char *name)
     deselect_all(v->document());
 }
 
+void select_all_and_back(benchmark::State &state, const char *name)
+{
+    loaded_board *b = board(name);
+    if (!b) {
+        state.SkipWithError("board file not found");
+        return;
+    }
+    myGraphicsView *v = b->view.get();
+    for (auto _ : state) {
+        select_all(v);
+        deselect_all(v);
+    }
+    state.counters["components"] = b->project->board->components.size();
+}
+
 void BM_small_candidates_pad(benchmark::State &s) { candidates(s, "small.mvx", 0); }
 void BM_big_candidates_pad(benchmark::State &s) { candidates(s, "big.mvx", 0); }
 void BM_big_candidates_track(benchmark::State &s) { candidates(s, "big.mvx", 1); }
@@ -201,6 +216,7 @@ void BM_big_snap_nodes_missed(benchmark::State &s) { snapping(s, "big.mvx", 'I',
 void BM_big_node_edit_hover_kept(benchmark::State &s) { node_edit_hovering(s, "big.mvx"); }
 void BM_big_node_edit_hover_search(benchmark::State &s) { node_edit_searching(s, "big.mvx"); }
 void BM_big_select_hover(benchmark::State &s) { select_hovering(s, "big.mvx"); }
+void BM_big_select_all_and_deselect(benchmark::State &s) { select_all_and_back(s, "big.mvx"); }
 
 } // namespace
 
@@ -216,6 +232,7 @@ BENCHMARK(BM_big_snap_nodes_missed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_big_node_edit_hover_kept)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_big_node_edit_hover_search)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_big_select_hover)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_big_select_all_and_deselect)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -438,10 +438,15 @@ void deselect_all(myDocument *doc)
     for (myObject *o : objects)
         if (o)
             o->selected = false;
-    const QList<myComponent *> components = doc->selected_components;
-    for (myComponent *c : components)
-        if (c)
-            c->set_selected(false, doc);
+    // The lists are emptied as a whole below: each component only drops its
+    // own flags and those of its objects.
+    for (myComponent *c : doc->selected_components)
+        if (c) {
+            c->selected = false;
+            for (myObject *o : c->objects)
+                if (o)
+                    o->selected = false;
+        }
     doc->selection.clear();
     doc->selected_components.clear();
     doc->selected_nodes.clear();
@@ -471,8 +476,21 @@ void select_all(myGraphicsView *view)
             if (!o->component)
                 batch.set(o, true);
     }
-    for (myComponent *c : doc->components)
-        set_component_selected(doc, c, true);
+    // Every component joins once (the listed ones are looked up in a set, so
+    // a board of thousands of components stays quick).
+    QSet<const myComponent *> listed(doc->selected_components.begin(), doc->selected_components.end());
+    for (myComponent *c : doc->components) {
+        if (!c)
+            continue;
+        c->selected = true;
+        for (myObject *o : c->objects)
+            if (o)
+                o->selected = true;
+        if (!listed.contains(c)) {
+            listed.insert(c);
+            doc->selected_components.append(c);
+        }
+    }
     doc->selected_nodes = doc->nodes;
     doc->selection_changed = true;
     repaint(view);
