@@ -435,8 +435,14 @@ void draw_lines(QPainter &p, const QLine *l, int n)
         p.drawLines(l, n);
         return;
     }
-    QPen flat = pen;
-    flat.setCapStyle(Qt::FlatCap);
+    // The flat-capped twin of the pen, kept between calls (consecutive
+    // calls mostly share pens).
+    static QPen flat;
+    if (flat.width() != pen.width() || flat.color() != pen.color() || flat.joinStyle() != pen.joinStyle()
+        || flat.capStyle() != Qt::FlatCap) {
+        flat = pen;
+        flat.setCapStyle(Qt::FlatCap);
+    }
     p.setPen(flat);
     p.drawLines(l, n);
     p.setPen(pen);
