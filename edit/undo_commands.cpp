@@ -144,6 +144,7 @@ void select_many(myDocument *doc, const QList<myObject *> &objects)
 void deselect_many(myDocument *doc, const QList<myObject *> &objects)
 {
     QSet<myObject *> gone;
+    gone.reserve(objects.size());
     for (myObject *o : objects) {
         o->selected = false;
         if (!o->component)
@@ -159,10 +160,34 @@ void deselect_many(myDocument *doc, const QList<myObject *> &objects)
     doc->selection = kept;
 }
 
+// Takes the objects out of the scene. Many at once are taken out in one
+// pass that keeps the order of the rest; a few are looked up one by one.
+void scene_remove_many(myDocument *doc, const QList<myObject *> &objects)
+{
+    if (objects.size() < 64) {
+        for (int i = objects.size() - 1; i >= 0; --i)
+            doc->scene.remove(objects.at(i));
+        return;
+    }
+    const QSet<myObject *> gone(objects.begin(), objects.end());
+    const QList<myObject *> all = doc->scene.to_list();
+    doc->scene.clear();
+    // Adding appends to the object's own layer: the kept ones keep their
+    // order within every layer.
+    QList<myObject *> kept;
+    kept.reserve(all.size());
+    for (myObject *o : all)
+        if (!gone.contains(o))
+            kept.append(o);
+    for (myObject *o : kept)
+        doc->scene.add(o);
+}
+
 // Takes every listed node that is free out of the document's nodes list.
 void drop_free_nodes(myDocument *doc, const QList<node_data *> &candidates)
 {
     QSet<node_data *> gone;
+    gone.reserve(candidates.size());
     for (node_data *n : candidates)
         if (undo_steps::node_is_free(n))
             gone.insert(n);
@@ -195,6 +220,7 @@ void relink_nodes(myDocument *doc, const QList<node_data *> &nodes)
     if (nodes.isEmpty())
         return;
     QSet<node_data *> wanted;
+    wanted.reserve(nodes.size());
     for (node_data *n : nodes) {
         if (!n)
             continue;
@@ -937,8 +963,10 @@ delete_selection::delete_selection()
 
 void delete_selection::redo()
 {
-    for (myObject *o : objects_)
-        doc_->scene.remove(o);
+    QList<myObject *> out = objects_;
+    for (myComponent *c : components_)
+        out.append(c->objects);
+    scene_remove_many(doc_, out);
     deselect_many(doc_, objects_);
     if (!components_.isEmpty()) {
         const QSet<myComponent *> gone(components_.begin(), components_.end());
@@ -953,10 +981,8 @@ void delete_selection::redo()
                 still_selected.append(c);
         doc_->selected_components = still_selected;
         for (myComponent *c : components_) {
-            for (myObject *o : c->objects) {
-                doc_->scene.remove(o);
+            for (myObject *o : c->objects)
                 o->selected = false;
-            }
             c->selected = false;
         }
     }
@@ -1007,8 +1033,8 @@ void delete_clean_up::redo()
 {
     QList<node_data *> ends;
     QSet<node_data *> seen;
+    scene_remove_many(doc_, wires_);
     for (myObject *w : wires_) {
-        doc_->scene.remove(w);
         for (node_data *n : {w->node1, w->node2})
             if (n && !seen.contains(n)) {
                 seen.insert(n);

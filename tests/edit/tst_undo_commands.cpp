@@ -214,6 +214,7 @@ private slots:
     void swaps_are_their_own_inverse();
     void every_command_comes_back_data();
     void every_command_comes_back();
+    void large_deletion_keeps_the_rest_in_order();
     void cut_undo_forgets_the_clipboard();
     void deleting_wires_keeps_or_drops_nodes_data();
     void deleting_wires_keeps_or_drops_nodes();
@@ -565,6 +566,38 @@ void tst_undo_commands::every_command_comes_back()
 }
 
 // ---------------------------------------------------------------------------
+
+// Hundreds of objects on interleaved layers, every third one deleted (a
+// large selection takes another path through the scene than a small one).
+void tst_undo_commands::large_deletion_keeps_the_rest_in_order()
+{
+    sketch s(false);
+    QList<myObject *> all, kept;
+    for (int i = 0; i < 300; ++i) {
+        const unsigned char layer = i % 2 ? LAYER_SILK_TOP : LAYER_HELP;
+        myObject *o = s.polyline(QPolygon(QVector<QPoint>{QPoint(i * 100, 0), QPoint(i * 100, 5000)}), layer);
+        all << o;
+        if (i % 3 == 0)
+            o->set_selected(true, &s.doc);
+        else
+            kept << o;
+    }
+    const QList<myObject *> order0 = s.doc.scene.to_list();
+    const QStringList s0 = s.form();
+    s.stack.beginMacro(QStringLiteral("Delete"));
+    s.stack.push(new delete_selection);
+    s.stack.endMacro();
+    QCOMPARE(s.doc.scene.size(), kept.size());
+    QList<myObject *> expected;
+    for (myObject *o : order0)
+        if (kept.contains(o))
+            expected << o;
+    QCOMPARE(s.doc.scene.to_list(), expected);
+    QVERIFY(s.doc.selection.isEmpty());
+    s.stack.undo();
+    QVERIFY2(s.form() == s0, qPrintable(design_form::first_difference(s.form(), s0)));
+    QCOMPARE(s.doc.selection.size(), 100);
+}
 
 void tst_undo_commands::cut_undo_forgets_the_clipboard()
 {
