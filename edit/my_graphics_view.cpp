@@ -147,9 +147,10 @@ QPoint myGraphicsView::scene_point(const QPoint &viewport_pos) const
 void myGraphicsView::wheelEvent(QWheelEvent *event)
 {
     const QPoint delta = event->angleDelta();
-    const int d = delta.y() != 0 ? delta.y() : delta.x();
+    const int d = delta.y();
     event->accept();
-    // Events that carry no turn (the end of a touchpad gesture) zoom nothing.
+    // Events that carry no vertical turn (the end of a touchpad gesture, a
+    // sideways tilt of the wheel) zoom nothing.
     if (d == 0)
         return;
     const QPoint at = event->position().toPoint();
