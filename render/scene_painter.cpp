@@ -80,12 +80,20 @@ struct owned_node {
 };
 QVector<owned_node> visible_owners;
 
-void collect_owners(const myDocument &doc, const QRect &visible)
+// `reach`: how far from its node any pad or via of the document reaches
+// (negative: unknown). A node farther than that from the visible area cannot
+// have a visible owner, and its owner is not looked at.
+void collect_owners(const myDocument &doc, const QRect &visible, qint64 reach = -1)
 {
     visible_owners.clear();
+    const bool near_only = reach >= 0;
+    const qint64 left = qint64(visible.left()) - reach, right = qint64(visible.right()) + reach;
+    const qint64 top = qint64(visible.top()) - reach, bottom = qint64(visible.bottom()) + reach;
     for (const node_data *n : doc.nodes) {
         const myObject *o = n->owner;
-        if (o && shown(o, visible))
+        if (!o || (near_only && (n->x < left || n->x > right || n->y < top || n->y > bottom)))
+            continue;
+        if (shown(o, visible))
             visible_owners.append({n, o});
     }
 }
@@ -221,11 +229,15 @@ QVector<myObject *> selected_objects;
 // nodes for the pads and vias.
 void collect(const scene_pass &s)
 {
-    collect_owners(s.doc, s.visible);
     for (QVector<myObject *> &l : layer_objects)
         l.clear();
     selected_objects.clear();
+    // A pad or via lies around its node: its rectangle holds the node (or,
+    // while it moves, holds it displaced by the drag).
+    qint64 reach = 0;
     for (myObject *o : s.doc.scene) {
+        if ((o->kind == OBJ_PAD || o->kind == OBJ_VIA) && !o->bounding_rect.isNull())
+            reach = std::max(reach, std::max(qint64(o->bounding_rect.width()), qint64(o->bounding_rect.height())));
         if (!shown(o, s.visible))
             continue;
         if (s.skip_selected && o->selected) {
@@ -235,6 +247,12 @@ void collect(const scene_pass &s)
         if (o->kind == OBJ_PAD || o->kind == OBJ_VIA || o->layer >= layer_count)
             continue;
         layer_objects[o->layer].append(o);
+    }
+    // Pads, vias and holes are painted from the nodes, on boards only.
+    visible_owners.clear();
+    if (!s.doc.is_schematic) {
+        const QPoint drag = globals().drag_offset;
+        collect_owners(s.doc, s.visible, reach + std::abs(qint64(drag.x())) + std::abs(qint64(drag.y())));
     }
 }
 

@@ -62,6 +62,8 @@ private slots:
     void hidden_layers_are_not_painted_data();
     void hidden_layers_are_not_painted();
     void pads_follow_the_draw_mode();
+    void pads_reaching_in_from_outside_data();
+    void pads_reaching_in_from_outside();
     void draft_mode_mixes_copper();
     void draft_mixing_is_exclusion_data();
     void draft_mixing_is_exclusion();
@@ -165,6 +167,47 @@ void tst_scene_painter::pads_follow_the_draw_mode()
     QCOMPARE(colour_at(image, bottom, -30), role_rgb(ROLE_PAD_BOTTOM) & 0xffffff);
     QVERIFY(count(image, role_rgb(ROLE_PAD_THROUGH)) > 50);
     QVERIFY(count(image, role_rgb(ROLE_VIA)) > 30);
+}
+
+void tst_scene_painter::pads_reaching_in_from_outside_data()
+{
+    QTest::addColumn<bool>("gerber");
+    QTest::addColumn<bool>("dragged");
+    QTest::newRow("gerber, large pad") << true << false;
+    QTest::newRow("draft, large pad") << false << false;
+    QTest::newRow("gerber, dragged in") << true << true;
+    QTest::newRow("draft, dragged in") << false << true;
+}
+
+void tst_scene_painter::pads_reaching_in_from_outside()
+{
+    // A pad whose node lies well outside the view still shows the part of it
+    // that reaches in: a large one from its size, a small one from a drag.
+    QFETCH(bool, gerber);
+    QFETCH(bool, dragged);
+    test_state state;
+    distinct_colours();
+    globals().settings.live.PCB_pad_via_filled = gerber;
+    myDocument doc(false);
+    // Small pads elsewhere, so that the largest size is not the one tested.
+    for (int i = 0; i < 20; ++i)
+        pad(doc, 100000 + i * 3000, 100000, 2000, 2000, LAYER_COPPER_TOP, LAYER_COPPER_TOP, 0, PAD_RECTANGLE);
+    myObject *o = dragged ? pad(doc, -60000, 0, 6000, 6000, LAYER_COPPER_TOP, LAYER_COPPER_TOP, 0, PAD_RECTANGLE)
+                          : pad(doc, -60000, 0, 90000, 6000, LAYER_COPPER_TOP, LAYER_COPPER_TOP, 0, PAD_RECTANGLE);
+    if (dragged) {
+        o->moving = true;
+        globals().drag_offset = QPoint(60000, 0);
+    }
+    // The view spans -20000 ... 20000: the pad covers its left part (a
+    // large one up to x -15000, pixel 50) or its middle (dragged).
+    const QImage image = render(doc);
+    const QRgb colour = gerber ? layer_rgb(LAYER_COPPER_TOP) : role_rgb(ROLE_PAD_TOP);
+    const QRect got = box_of(image, colour);
+    QVERIFY(!got.isNull());
+    if (dragged)
+        QVERIFY(QRect(165, 165, 70, 70).contains(got) && got.width() >= 58);
+    else
+        QVERIFY(got.left() <= 1 && qAbs(got.right() - 50) <= 1);
 }
 
 void tst_scene_painter::draft_mode_mixes_copper()
