@@ -594,16 +594,17 @@ pol_insert_node::pol_insert_node(myObject *polygon, int index, int x, int y)
 
 void pol_insert_node::redo()
 {
-    obj_->points.insert(qBound(0, index_, obj_->points.size()), point_);
+    // An index past the end appends; undo takes out what redo put in.
+    index_ = qBound(0, index_, obj_->points.size());
+    obj_->points.insert(index_, point_);
     refresh(doc_, obj_);
     doc_->groundplanes_unfilled = true;
 }
 
 void pol_insert_node::undo()
 {
-    const int i = qBound(0, index_, obj_->points.size());
-    if (i < obj_->points.size())
-        obj_->points.remove(i);
+    if (index_ < obj_->points.size())
+        obj_->points.remove(index_);
     refresh(doc_, obj_);
     doc_->groundplanes_unfilled = true;
 }

@@ -408,6 +408,7 @@ void tst_undo_commands::every_command_comes_back_data()
     QTest::newRow("select wire") << true << 11;
     QTest::newRow("add footprint") << false << 12;
     QTest::newRow("split a node with a loop listed twice") << true << 13;
+    QTest::newRow("vertex inserted past the end") << true << 14;
 }
 
 void tst_undo_commands::every_command_comes_back()
@@ -517,6 +518,11 @@ void tst_undo_commands::every_command_comes_back()
         m.w->moving = false;
         QCOMPARE(sp->new_node()->connections.count(loop), 2);
         QVERIFY(loop->node1 == sp->new_node() && loop->node2 == sp->new_node());
+        break;
+    }
+    case 14: {
+        st.push(new pol_insert_node(m.poly, 99, -1000, -1000));
+        QCOMPARE(m.poly->points.last(), QPoint(-1000, -1000));
         break;
     }
     case 12: {
