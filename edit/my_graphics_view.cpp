@@ -8,6 +8,7 @@
 #include "model/document.h"
 #include "model/globals.h"
 #include "model/units.h"
+#include "render/object_painter.h"
 #include "render/scene_painter.h"
 #include <QBitmap>
 #include <QImage>
@@ -81,8 +82,8 @@ void myGraphicsView::drawBackground(QPainter *painter, const QRectF &)
     }
     const view_geometry geometry{painter->worldTransform(), viewport()->size()};
     if (paint_background(*painter, *doc_, geometry, paint_options()) && doc_->selected_nodes_stale) {
-        // The selected-node list is rebuilt by the selection commands that
-        // set this flag; painting only acknowledges it.
+        // Commands that select objects leave the node list to the next paint.
+        rebuild_selected_nodes(doc_);
         doc_->selected_nodes_stale = false;
     }
 }
@@ -91,12 +92,82 @@ void myGraphicsView::drawForeground(QPainter *painter, const QRectF &)
 {
     if (!doc_)
         return;
-    const view_geometry geometry{painter->worldTransform(), viewport()->size()};
-    paint_scene(*painter, *doc_, geometry, paint_options());
+    const QTransform m = painter->worldTransform();
+    const view_geometry geometry{m, viewport()->size()};
+    const scene_options options = paint_options();
+    paint_scene(*painter, *doc_, geometry, options);
     if (is_preview)
         return;
-    // Ratsnest, tool feedback and selection handles are drawn here, in
-    // device pixels, once the tools that produce them exist.
+    // The ratsnest joins here once the netlist exists. Tool feedback, then
+    // the selection handles, in device pixels.
+    const bool under_way = globals().tools.operation_in_progress;
+    if ((current_tool == tool_select || current_tool == tool_placing) && under_way)
+        return;
+    // Objects map their own points: the painter draws in device pixels.
+    painter->save();
+    painter->setWorldMatrixEnabled(false);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    paint_tool_feedback(*painter, m, options);
+    const QRect box = selection_rect_device(this);
+    if (!box.isNull())
+        paint_selection_handles(*painter, box);
+    painter->restore();
+}
+
+// What the node-edit and component-edit tools show of their targets: the
+// target in the selection colour, rings where an end or vertex is (or is
+// being dragged to).
+void myGraphicsView::paint_tool_feedback(QPainter &painter, const QTransform &m, const scene_options &options)
+{
+    const QColor s = selection_colour(*doc_);
+    const QColor s_inverse = selection_inverse(*doc_);
+    const bool under_way = globals().tools.operation_in_progress;
+    const QPoint offset = globals().drag_offset;
+    const double wide = m.m11() > 0 ? 20.0 / m.m11() : 0;
+    auto device = [&](int x, int y) { return m.map(QPointF(x, y)).toPoint(); };
+    auto paint_in = [&](const myObject &o, const QColor &c) {
+        shared_pen.setColor(c);
+        shared_brush.setColor(c);
+        paint_object(o, painter, m, options.tool);
+    };
+    auto ring = [&](int x, int y, const QColor &c) { paint_ring(painter, device(x, y), c); };
+
+    if (current_tool == tool_node_edit) {
+        if (edited_wire) {
+            const myObject &w = *edited_wire;
+            if (under_way && edited_node) {
+                ring(edited_node->x + offset.x(), edited_node->y + offset.y(), s);
+            } else {
+                paint_in(w, s);
+                if (w.pen_width > wide) {
+                    ring(w.x1 + offset.x(), w.y1 + offset.y(), s_inverse);
+                    ring(w.x2 + offset.x(), w.y2 + offset.y(), s_inverse);
+                }
+            }
+        } else if (edited_polygon) {
+            const myObject &o = *edited_polygon;
+            const int n = o.points.size();
+            const int i = edited_vertex;
+            if (i < 0 || i >= n)
+                return;
+            if (under_way && vertex_targeted) {
+                ring(o.points[i].x() + offset.x(), o.points[i].y() + offset.y(), s);
+            } else if (o.kind != OBJ_POLYLINE || i > 0) {
+                myObject segment = o;
+                segment.kind = OBJ_SPECIAL;
+                paint_in(segment, s);
+                if (o.pen_width > wide) {
+                    const QPoint a = o.points[(i + n - 1) % n];
+                    ring(a.x(), a.y(), s_inverse);
+                    ring(o.points[i].x(), o.points[i].y(), s_inverse);
+                }
+            }
+        }
+    } else if (current_tool == tool_component_edit) {
+        for (myObject *o : {edited_ident, edited_value, edited_pad})
+            if (o)
+                paint_in(*o, s);
+    }
 }
 
 // ---------------------------------------------------------------------------

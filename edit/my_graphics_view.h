@@ -201,6 +201,7 @@ protected:
 private:
     // Painting state of the editor handed to the scene painter.
     scene_options paint_options() const;
+    void paint_tool_feedback(QPainter &painter, const QTransform &m, const scene_options &options);
     // The document-units point under a viewport pixel, rounded.
     QPoint scene_point(const QPoint &viewport_pos) const;
     // The cursor-dependent feedback follows a change of the view.
