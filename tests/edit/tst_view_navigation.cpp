@@ -82,9 +82,9 @@ bool scene_contains(const QRectF &r)
 }
 
 // Sends a wheel turn to the viewport at pos.
-void turn_wheel(myGraphicsView &v, const QPoint &pos, int delta)
+void turn_wheel(myGraphicsView &v, const QPoint &pos, int delta, int sideways = 0)
 {
-    QWheelEvent e(QPointF(pos), QPointF(v.viewport()->mapToGlobal(pos)), QPoint(), QPoint(0, delta), Qt::NoButton,
+    QWheelEvent e(QPointF(pos), QPointF(v.viewport()->mapToGlobal(pos)), QPoint(), QPoint(sideways, delta), Qt::NoButton,
                   Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(v.viewport(), &e);
 }
@@ -255,11 +255,14 @@ void tst_view_navigation::wheel_keeps_the_point_under_the_cursor_data()
     QTest::addColumn<int>("delta");
     QTest::addColumn<QPoint>("pos");
     QTest::addColumn<double>("factor");
-    QTest::newRow("in near the top left") << 120 << QPoint(40, 30) << 1.25;
-    QTest::newRow("in near the bottom right") << 120 << QPoint(590, 420) << 1.25;
-    QTest::newRow("out in the middle") << -120 << QPoint(300, 200) << 0.8;
-    QTest::newRow("out at the left edge") << -240 << QPoint(0, 211) << 0.8;
-    QTest::newRow("no turn: nothing") << 0 << QPoint(100, 100) << 1.0;
+    QTest::addColumn<int>("sideways");
+    QTest::newRow("in near the top left") << 120 << QPoint(40, 30) << 1.25 << 0;
+    QTest::newRow("in near the bottom right") << 120 << QPoint(590, 420) << 1.25 << 0;
+    QTest::newRow("out in the middle") << -120 << QPoint(300, 200) << 0.8 << 0;
+    QTest::newRow("out at the left edge") << -240 << QPoint(0, 211) << 0.8 << 0;
+    QTest::newRow("no turn: nothing") << 0 << QPoint(100, 100) << 1.0 << 0;
+    QTest::newRow("horizontal turn only: nothing") << 0 << QPoint(100, 100) << 1.0 << 120;
+    QTest::newRow("vertical turn wins over a horizontal one") << -120 << QPoint(300, 200) << 0.8 << 120;
 }
 
 void tst_view_navigation::wheel_keeps_the_point_under_the_cursor()
@@ -267,11 +270,12 @@ void tst_view_navigation::wheel_keeps_the_point_under_the_cursor()
     QFETCH(int, delta);
     QFETCH(QPoint, pos);
     QFETCH(double, factor);
+    QFETCH(int, sideways);
     fixture f(false);
     QVERIFY(f.ok);
     f.set(0.05, QPointF(12345, -6789));
     const QPointF before = f.view->mapToScene(pos);
-    turn_wheel(*f.view, pos, delta);
+    turn_wheel(*f.view, pos, delta, sideways);
     QCOMPARE(f.scale(), 0.05 * factor);
     const QPointF after = f.view->mapToScene(pos);
     // Within one pixel.
