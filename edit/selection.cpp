@@ -1,5 +1,6 @@
 #include "edit/selection.h"
 #include "app/win_main.h"
+#include "edit/hit_cache.h"
 #include "edit/my_graphics_view.h"
 #include "model/component.h"
 #include "model/document.h"
@@ -265,14 +266,49 @@ bool segment_hits_point(myGraphicsView *view, myObject *o, int x, int y)
     return hit;
 }
 
-int collect_candidates(myGraphicsView *view, int x, int y)
+namespace {
+
+// What a click at (x, y) gathers from one object near it (its box grown by
+// the tolerance holds the point): a component once, a free object, or the
+// run of free wires a hit wire belongs to.
+void consider_candidate(myGraphicsView *view, myDocument *doc, myObject *o, int x, int y,
+                        QSet<const myObject *> &run_wires, QSet<const node_data *> &run_nodes)
+{
+    if (!selectable(doc, o))
+        return;
+    if (o->component) {
+        if (!view->candidate_components.contains(o->component) && object_hits_point(view, o, x, y))
+            view->candidate_components.append(o->component);
+        return;
+    }
+    if (o->kind == OBJ_WIRE && o->marked)
+        return;
+    if (!object_hits_point(view, o, x, y))
+        return;
+    if (o->kind == OBJ_WIRE)
+        mark_wire_run(o, run_wires, run_nodes);
+    view->candidate_objects.append(o);
+}
+
+// Empties the candidate lists; true when there is a document to search.
+bool start_candidates(myGraphicsView *view)
 {
     myDocument *doc = doc_of(view);
     if (!doc)
-        return 0;
+        return false;
     view->candidate_objects.clear();
     view->candidate_components.clear();
     doc->selection_changed = true;
+    return true;
+}
+
+} // namespace
+
+int collect_candidates_full(myGraphicsView *view, int x, int y)
+{
+    if (!start_candidates(view))
+        return 0;
+    myDocument *doc = doc_of(view);
     const gerber_mode_guard filled;
     const double t = 4.0 / view_scale(view);
 
@@ -285,21 +321,37 @@ int collect_candidates(myGraphicsView *view, int x, int y)
         if (o->marked && !run_wires.contains(o))
             o->marked = false;
         const QRect &box = o->moving ? o->displayed_rect() : o->bounding_rect;
-        if (!near_rect(box, t, x, y) || !selectable(doc, o))
-            continue;
-        if (o->component) {
-            if (!view->candidate_components.contains(o->component) && object_hits_point(view, o, x, y))
-                view->candidate_components.append(o->component);
-            continue;
-        }
-        if (o->kind == OBJ_WIRE && o->marked)
-            continue;
-        if (!object_hits_point(view, o, x, y))
-            continue;
-        if (o->kind == OBJ_WIRE)
-            mark_wire_run(o, run_wires, run_nodes);
-        view->candidate_objects.append(o);
+        if (near_rect(box, t, x, y))
+            consider_candidate(view, doc, o, x, y, run_wires, run_nodes);
     }
+    return view->candidate_objects.size() + view->candidate_components.size();
+}
+
+int collect_candidates(myGraphicsView *view, int x, int y)
+{
+    // Objects being moved are found where they are shown, displaced by the
+    // drag offset: the plain walk looks at each of them.
+    if (globals().drag_offset != QPoint(0, 0))
+        return collect_candidates_full(view, x, y);
+    if (!start_candidates(view))
+        return 0;
+    myDocument *doc = doc_of(view);
+    const gerber_mode_guard filled;
+    const double t = 4.0 / view_scale(view);
+
+    // Every object leaves unmarked except the wires of the runs found here:
+    // all marks go first, the runs are marked as they are found.
+    for (myObject *o : doc->scene)
+        if (o->marked)
+            o->marked = false;
+    QSet<const myObject *> run_wires;
+    QSet<const node_data *> run_nodes;
+    // The boxes of the scene in scene order, copied side by side: only the
+    // objects whose box is near the point are looked at themselves.
+    const std::vector<hit_cache::scene_box> &boxes = hit_cache::scene_boxes(doc);
+    for (const hit_cache::scene_box &b : boxes)
+        if (x >= b.left - t && x <= b.right + t && y >= b.top - t && y <= b.bottom + t)
+            consider_candidate(view, doc, b.object, x, y, run_wires, run_nodes);
     return view->candidate_objects.size() + view->candidate_components.size();
 }
 
@@ -808,7 +860,13 @@ void search_node_target(myGraphicsView *view, const QRect &q, double t, int x, i
     myDocument *doc = doc_of(view);
     const bool any_layer = doc->is_schematic || globals().tools.node_edit_all_layers;
     const int layer = doc->current_layer;
-    for (myObject *o : doc->scene) {
+    // The boxes of the scene side by side, in scene order: only objects
+    // whose box meets the probe square are looked at themselves.
+    for (const hit_cache::scene_box &b : hit_cache::scene_boxes(doc)) {
+        if (b.left <= b.right && b.top <= b.bottom
+            && (b.right < q.left() || b.left > q.right() || b.bottom < q.top() || b.top > q.bottom()))
+            continue;
+        myObject *o = b.object;
         if (o->component || (o->kind != OBJ_WIRE && !is_outline(o)))
             continue;
         if (o->bounding_rect.isNull() || !o->bounding_rect.intersects(q) || !o->visible_in(doc))

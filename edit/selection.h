@@ -30,6 +30,11 @@ bool segment_hits_point(myGraphicsView *view, myObject *o, int x, int y);
 // end counting once. Sets the document's selection_changed. Returns the
 // candidate count (both lists together).
 int collect_candidates(myGraphicsView *view, int x, int y);
+// The same by walking every object of the scene itself; collect_candidates
+// reads compact copies of the bounding rectangles instead (edit/hit_cache.h)
+// and walks like this while objects are being moved. Both give the same
+// lists in the same order and leave the same marks.
+int collect_candidates_full(myGraphicsView *view, int x, int y);
 
 // ---- click and rubber-band selection of the select tool ----
 

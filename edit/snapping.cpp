@@ -1,4 +1,5 @@
 #include "edit/snapping.h"
+#include "edit/hit_cache.h"
 #include "edit/my_graphics_view.h"
 #include "model/document.h"
 #include "model/globals.h"
@@ -151,6 +152,56 @@ void snap_layers(myGraphicsView *view, int &lo, int &hi)
     }
 }
 
+node_data *capture_node_full(const myDocument *doc, int lo, int hi, int x, int y)
+{
+    if (!doc)
+        return nullptr;
+    const QList<node_data *> &nodes = doc->nodes;
+    const int count = nodes.size();
+    for (int i = 0; i < count; ++i) {
+        node_data *n = nodes.at(i);
+        // The radius lives in the owner or the connections, far from the
+        // node in memory: ask for them a few nodes ahead.
+        if (i + 8 < count) {
+            const node_data *ahead = nodes.at(i + 8);
+            if (ahead && ahead->owner)
+                __builtin_prefetch(&ahead->owner->width);
+            else if (ahead && !ahead->connections.isEmpty())
+                __builtin_prefetch(&ahead->connections.constFirst()->pen_width);
+        }
+        if (!n)
+            continue;
+        // Captured when the node lies in the layer window and the point
+        // within its radius: half the owner's smaller side, or half the pen
+        // of a connection in the window, whichever is larger.
+        const double ddx = double(x) - n->x;
+        const double ddy = double(y) - n->y;
+        const double d2 = ddx * ddx + ddy * ddy;
+        bool within = d2 == 0;
+        if (n->owner && !within) {
+            const double r = std::max(0.0, 0.5 * std::min(n->owner->width, n->owner->height));
+            within = d2 <= r * r;
+        }
+        for (int k = 0; !within && k < n->connections.size(); ++k) {
+            const myObject *c = n->connections.at(k);
+            if (!c)
+                continue;
+            const double r = std::max(0.0, 0.5 * c->pen_width);
+            within = d2 <= r * r && c->on_layers(lo, hi);
+        }
+        if (!within)
+            continue;
+        int from = 0, to = 0;
+        n->layer_range(from, to);
+        if (from > to)
+            std::swap(from, to);
+        if (to < lo || from > hi)
+            continue;
+        return n;
+    }
+    return nullptr;
+}
+
 snap_result snap(myGraphicsView *view, int x, int y)
 {
     snap_result r;
@@ -164,47 +215,7 @@ snap_result snap(myGraphicsView *view, int x, int y)
     if (mode == 'I' && doc) {
         int lo, hi;
         snap_layers(view, lo, hi);
-        const QList<node_data *> &nodes = doc->nodes;
-        const int count = nodes.size();
-        for (int i = 0; i < count; ++i) {
-            node_data *n = nodes.at(i);
-            // The radius lives in the owner or the connections, far from the
-            // node in memory: ask for them a few nodes ahead.
-            if (i + 8 < count) {
-                const node_data *ahead = nodes.at(i + 8);
-                if (ahead && ahead->owner)
-                    __builtin_prefetch(&ahead->owner->width);
-                else if (ahead && !ahead->connections.isEmpty())
-                    __builtin_prefetch(&ahead->connections.constFirst()->pen_width);
-            }
-            if (!n)
-                continue;
-            // Captured when the node lies in the layer window and the point
-            // within its radius: half the owner's smaller side, or half the
-            // pen of a connection in the window, whichever is larger.
-            const double ddx = double(x) - n->x;
-            const double ddy = double(y) - n->y;
-            const double d2 = ddx * ddx + ddy * ddy;
-            bool within = d2 == 0;
-            if (n->owner && !within) {
-                const double r = std::max(0.0, 0.5 * std::min(n->owner->width, n->owner->height));
-                within = d2 <= r * r;
-            }
-            for (int i = 0; !within && i < n->connections.size(); ++i) {
-                const myObject *c = n->connections.at(i);
-                if (!c)
-                    continue;
-                const double r = std::max(0.0, 0.5 * c->pen_width);
-                within = d2 <= r * r && c->on_layers(lo, hi);
-            }
-            if (!within)
-                continue;
-            int from = 0, to = 0;
-            n->layer_range(from, to);
-            if (from > to)
-                std::swap(from, to);
-            if (to < lo || from > hi)
-                continue;
+        if (node_data *n = hit_cache::capture_node(doc, lo, hi, x, y)) {
             r.point = QPoint(n->x, n->y);
             r.node = n;
             return r;

@@ -6,6 +6,7 @@
 #include <QPoint>
 
 class myGraphicsView;
+struct myDocument;
 struct node_data;
 
 struct snap_result {
@@ -25,6 +26,14 @@ QPoint snap_displacement(myGraphicsView *view, int dx, int dy);
 inline QPoint snap_displacement(myGraphicsView *view, const QPoint &d) { return snap_displacement(view, d.x(), d.y()); }
 // The snapped point and the node found there (nullptr when none).
 snap_result snap(myGraphicsView *view, int x, int y);
+
+// The node capturing (x, y) when snapping to nodes, for the layer window
+// lo..hi: the first in document order whose layers meet the window and
+// whose radius (half the owner's smaller side, raised to half the pen of a
+// connection within the window) reaches the point. snap() reads a compact
+// copy of the nodes (edit/hit_cache.h); this walks the nodes themselves and
+// gives the same answer.
+node_data *capture_node_full(const myDocument *doc, int lo, int hi, int x, int y);
 
 // Layer window of node matching for the view's tool: lo..hi.
 void snap_layers(myGraphicsView *view, int &lo, int &hi);

@@ -7,12 +7,14 @@
 
 void object_list::add(myObject *o)
 {
+    bump_geometry_stamp();
     buckets_[bucket_of(o)].append(o);
     ++count_;
 }
 
 bool object_list::remove(myObject *o)
 {
+    bump_geometry_stamp();
     // The object may have changed layer since it was added: look in its own
     // bucket first, then everywhere.
     const int b = bucket_of(o);
@@ -43,6 +45,7 @@ bool object_list::contains(const myObject *o) const
 
 void object_list::clear()
 {
+    bump_geometry_stamp();
     for (auto &bucket : buckets_)
         bucket.clear();
     count_ = 0;
@@ -59,6 +62,9 @@ QList<myObject *> object_list::to_list() const
 
 myDocument::myDocument(bool schematic) : is_schematic(schematic)
 {
+    // A new document may take the place of a destroyed one in memory: the
+    // stamp tells copies made of the old one apart.
+    bump_geometry_stamp();
     for (auto &l : layer_state) {
         l[0] = 1;
         l[1] = 1;
@@ -69,6 +75,7 @@ myDocument::myDocument(bool schematic) : is_schematic(schematic)
 
 myDocument::~myDocument()
 {
+    bump_geometry_stamp();
     selection.clear();
     selected_components.clear();
     selected_nodes.clear();

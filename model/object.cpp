@@ -5,6 +5,7 @@
 #include "model/globals.h"
 #include <QtMath>
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 
@@ -343,6 +344,23 @@ QPolygon ellipse_outline(int cx, int cy, int width, int height)
 }
 
 // ---------------------------------------------------------------------------
+// Geometry stamp
+
+namespace {
+std::atomic<unsigned long long> geometry_counter{1};
+} // namespace
+
+unsigned long long geometry_stamp()
+{
+    return geometry_counter.load(std::memory_order_relaxed);
+}
+
+void bump_geometry_stamp()
+{
+    geometry_counter.fetch_add(1, std::memory_order_relaxed);
+}
+
+// ---------------------------------------------------------------------------
 // myObject
 
 void myObject::layer_span(int &lo, int &hi) const
@@ -531,6 +549,7 @@ void myObject::mirror(int cx, int cy, bool horizontal, bool in_schematic)
 
 void myObject::refresh(const myDocument *doc)
 {
+    bump_geometry_stamp();
     const bool schematic = doc ? doc->is_schematic : true;
     bounds r;
     switch (kind) {

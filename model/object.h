@@ -104,6 +104,14 @@ struct node_data {
     void layer_range(int &from, int &to) const;
 };
 
+// A number that changes whenever the geometry of an object may have changed:
+// every refresh, every object entering or leaving a scene list, every
+// document made or destroyed. Compact copies of positions (the editor's hit
+// and snap caches) keep the value they were made at and are remade when it
+// differs. It only grows, and is never reset.
+unsigned long long geometry_stamp();
+void bump_geometry_stamp();
+
 // Standard text defaults for free texts and schematic labelling fields.
 void set_text_defaults(myObject &o);
 
