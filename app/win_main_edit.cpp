@@ -89,6 +89,11 @@ void win_main::edit_delete()
     myGraphicsView *view = current_graphics_view();
     if (!view)
         return;
+    // The refusal comes first and leaves the operation in progress alone.
+    if (ident_or_value_refused(*view)) {
+        delete_selected(*view);
+        return;
+    }
     end_tool_operation();
     if (!has_selection(view))
         return;

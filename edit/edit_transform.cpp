@@ -121,13 +121,19 @@ void change_side_of_selection(myGraphicsView &view, const QString &macro_text)
     stack->endMacro();
 }
 
+bool ident_or_value_refused(const myGraphicsView &view)
+{
+    const int type = globals().open_file_type;
+    return view.document() && (type == FILE_SYMBOL || type == FILE_FOOTPRINT)
+           && ident_or_value_selected(*view.document());
+}
+
 bool delete_selected(myGraphicsView &view)
 {
     myDocument *doc = view.document();
     if (!doc)
         return false;
-    const int type = globals().open_file_type;
-    if ((type == FILE_SYMBOL || type == FILE_FOOTPRINT) && ident_or_value_selected(*doc)) {
+    if (ident_or_value_refused(view)) {
         report_warning(text("Can't delete Ident or Value"), text("Error"));
         return false;
     }
