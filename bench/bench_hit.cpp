@@ -1,6 +1,10 @@
 // What a click and a mouse move cost on the benchmark boards (shared/boards):
-// collecting the click candidates at a pad, on a track and on an empty spot;
-// snapping in each mode (none, grid, nodes and grid); the node-edit hover;
+// collecting the click candidates at a pad, on a track and on an empty spot
+// (from the compact copies, by walking every object, and the first click
+// after an edit, which remakes the copy);
+// snapping in each mode (none, grid, nodes and grid; also node capture by
+// walking every node, the first snap after an edit, and a move of the wire
+// tool); the node-edit hover;
 // the select tool's hover test against the selection rectangle; and Select
 // All with the deselect that follows. The view is 1920 x 1080, zoomed in on
 // the middle of the board. Run from the build folder:
@@ -112,6 +116,91 @@ void candidates(benchmark::State &state, const char *name, int where)
     state.counters["candidates"] = n;
 }
 
+// The same by walking every object itself (what a click costs while
+// objects are being moved, and the reference of the compact copies).
+void candidates_walked(benchmark::State &state, const char *name, int where)
+{
+    loaded_board *b = board(name);
+    if (!b) {
+        state.SkipWithError("board file not found");
+        return;
+    }
+    b->view->current_tool = myGraphicsView::tool_select;
+    const QPoint p = where == 0 ? b->pad : where == 1 ? b->track : b->empty;
+    int n = 0;
+    for (auto _ : state) {
+        n = collect_candidates_full(b->view.get(), p.x(), p.y());
+        benchmark::DoNotOptimize(n);
+    }
+    state.counters["candidates"] = n;
+}
+
+// The first click after an edit: the copy of the scene's boxes is remade.
+void candidates_after_change(benchmark::State &state, const char *name)
+{
+    loaded_board *b = board(name);
+    if (!b) {
+        state.SkipWithError("board file not found");
+        return;
+    }
+    b->view->current_tool = myGraphicsView::tool_select;
+    int n = 0;
+    for (auto _ : state) {
+        bump_geometry_stamp();
+        n = collect_candidates(b->view.get(), b->pad.x(), b->pad.y());
+        benchmark::DoNotOptimize(n);
+    }
+    state.counters["candidates"] = n;
+}
+
+// Node capture on the empty spot (every node tried): walking the nodes, and
+// the first snap after an edit, which remakes the copy of the nodes.
+void capture_walked(benchmark::State &state, const char *name)
+{
+    loaded_board *b = board(name);
+    if (!b) {
+        state.SkipWithError("board file not found");
+        return;
+    }
+    const myDocument *doc = b->project->board;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(capture_node_full(doc, LAYER_COPPER_TOP, LAYER_COPPER_TOP, b->empty.x(), b->empty.y()));
+}
+
+void snap_after_change(benchmark::State &state, const char *name)
+{
+    loaded_board *b = board(name);
+    if (!b) {
+        state.SkipWithError("board file not found");
+        return;
+    }
+    globals().settings.live.PCB_grid_snap = 'I';
+    b->view->current_tool = myGraphicsView::tool_wire;
+    b->project->board->current_layer = LAYER_COPPER_TOP;
+    for (auto _ : state) {
+        bump_geometry_stamp();
+        benchmark::DoNotOptimize(snap(b->view.get(), b->empty.x(), b->empty.y()).point);
+    }
+}
+
+// A mouse move of the wire tool over the board: the cursor follows the
+// 45-degree constraint from the press and snaps to nodes and grid.
+void wire_hovering(benchmark::State &state, const char *name)
+{
+    loaded_board *b = board(name);
+    if (!b) {
+        state.SkipWithError("board file not found");
+        return;
+    }
+    globals().settings.live.PCB_grid_snap = 'I';
+    b->view->current_tool = myGraphicsView::tool_wire;
+    b->project->board->current_layer = LAYER_COPPER_TOP;
+    globals().tools.press = b->pad;
+    const QPoint to = b->pad + QPoint(23000, 9000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cursor_from_raw(b->view.get(), to.x(), to.y()).point);
+}
+
 void snapping(benchmark::State &state, const char *name, char mode, bool near_node)
 {
     loaded_board *b = board(name);
@@ -208,6 +297,12 @@ void BM_small_candidates_pad(benchmark::State &s) { candidates(s, "small.mvx", 0
 void BM_big_candidates_pad(benchmark::State &s) { candidates(s, "big.mvx", 0); }
 void BM_big_candidates_track(benchmark::State &s) { candidates(s, "big.mvx", 1); }
 void BM_big_candidates_empty(benchmark::State &s) { candidates(s, "big.mvx", 2); }
+void BM_big_candidates_pad_walked(benchmark::State &s) { candidates_walked(s, "big.mvx", 0); }
+void BM_big_candidates_empty_walked(benchmark::State &s) { candidates_walked(s, "big.mvx", 2); }
+void BM_big_candidates_after_change(benchmark::State &s) { candidates_after_change(s, "big.mvx"); }
+void BM_big_capture_missed_walked(benchmark::State &s) { capture_walked(s, "big.mvx"); }
+void BM_big_snap_nodes_after_change(benchmark::State &s) { snap_after_change(s, "big.mvx"); }
+void BM_big_wire_hover(benchmark::State &s) { wire_hovering(s, "big.mvx"); }
 void BM_small_snap_nodes(benchmark::State &s) { snapping(s, "small.mvx", 'I', true); }
 void BM_big_snap_none(benchmark::State &s) { snapping(s, "big.mvx", 'N', true); }
 void BM_big_snap_grid(benchmark::State &s) { snapping(s, "big.mvx", 'G', true); }
@@ -224,11 +319,17 @@ BENCHMARK(BM_small_candidates_pad)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_big_candidates_pad)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_big_candidates_track)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_big_candidates_empty)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_big_candidates_pad_walked)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_big_candidates_empty_walked)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_big_candidates_after_change)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_small_snap_nodes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_big_snap_none)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_big_snap_grid)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_big_snap_nodes_captured)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_big_snap_nodes_missed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_big_capture_missed_walked)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_big_snap_nodes_after_change)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_big_wire_hover)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_big_node_edit_hover_kept)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_big_node_edit_hover_search)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_big_select_hover)->Unit(benchmark::kMicrosecond);

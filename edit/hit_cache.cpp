@@ -42,6 +42,7 @@ struct scene_slot {
     unsigned long long stamp = 0;
     int size = -1;
     std::vector<scene_box> boxes;
+    std::vector<myObject *> objects;
 };
 
 std::array<scene_slot, slot_count> scene_slots;
@@ -112,7 +113,31 @@ void build_nodes(node_slot &s, const myDocument *doc, int lo, int hi)
     s.hi = hi;
     s.nodes.clear();
     s.nodes.reserve(doc->nodes.size());
-    for (node_data *n : doc->nodes) {
+    const QList<node_data *> &nodes = doc->nodes;
+    const int count = nodes.size();
+    for (int i = 0; i < count; ++i) {
+        // The owner and the wires lie far from the node in memory: ask for
+        // them a few nodes ahead.
+        if (i + 8 < count) {
+            // Kind and layers, and the sizes further on.
+            auto fetch = [](const myObject *o) {
+                if (o) {
+                    __builtin_prefetch(&o->layer);
+                    __builtin_prefetch(&o->pen_width);
+                    __builtin_prefetch(&o->height);
+                }
+            };
+            if (const node_data *ahead = nodes.at(i + 8)) {
+                fetch(ahead->owner);
+                const int links = std::min(4, int(ahead->connections.size()));
+                for (int k = 0; k < links; ++k)
+                    fetch(ahead->connections.at(k));
+            }
+        }
+        if (i + 16 < count)
+            if (const node_data *further = nodes.at(i + 16))
+                __builtin_prefetch(static_cast<const void *>(&further->connections));
+        node_data *n = nodes.at(i);
         if (!n) {
             s.nodes.push_back({nullptr, nullptr, nullptr, 0, 0, -1});
             continue;
@@ -154,27 +179,67 @@ bool scan_nodes(const node_slot &s, const myDocument *doc, int x, int y, node_da
 
 } // namespace
 
-const std::vector<scene_box> &scene_boxes(const myDocument *doc)
+namespace {
+
+void clear_marks(const std::vector<myObject *> &all)
 {
-    static const std::vector<scene_box> none;
+    // The flag of each object is asked for well before it is read, so that
+    // many come from memory at once.
+    const std::size_t count = all.size();
+    constexpr std::size_t ahead = 16;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + ahead < count)
+            __builtin_prefetch(&all[i + ahead]->marked);
+        myObject *o = all[i];
+        if (o->marked)
+            o->marked = false;
+    }
+}
+
+scene_slot *scene_copy(const myDocument *doc, bool unmark)
+{
     if (!doc)
-        return none;
+        return nullptr;
     scene_slot &s = slot_for(scene_slots, doc);
     const unsigned long long stamp = geometry_stamp();
-    if (s.doc == doc && s.stamp == stamp && s.size == doc->scene.size())
-        return s.boxes;
+    if (s.doc == doc && s.stamp == stamp && s.size == doc->scene.size()) {
+        if (unmark)
+            clear_marks(s.objects);
+        return &s;
+    }
     ++rebuild_count;
     s.doc = doc;
     s.stamp = stamp;
     s.size = doc->scene.size();
     s.boxes.clear();
     s.boxes.reserve(s.size);
+    s.objects.clear();
+    s.objects.reserve(s.size);
     for (myObject *o : doc->scene) {
+        s.objects.push_back(o);
+        if (unmark)
+            o->marked = false;
         const QRect &r = o->bounding_rect;
         if (!r.isNull())
             s.boxes.push_back({r.left(), r.top(), r.right(), r.bottom(), o});
     }
-    return s.boxes;
+    return &s;
+}
+
+} // namespace
+
+const std::vector<scene_box> &scene_boxes(const myDocument *doc)
+{
+    static const std::vector<scene_box> none;
+    const scene_slot *s = scene_copy(doc, false);
+    return s ? s->boxes : none;
+}
+
+const std::vector<scene_box> &scene_boxes_unmarked(const myDocument *doc)
+{
+    static const std::vector<scene_box> none;
+    const scene_slot *s = scene_copy(doc, true);
+    return s ? s->boxes : none;
 }
 
 node_data *capture_node(const myDocument *doc, int lo, int hi, int x, int y)

@@ -31,6 +31,11 @@ struct scene_box {
 // order (highest layer first). The reference stays good until the next
 // call.
 const std::vector<scene_box> &scene_boxes(const myDocument *doc);
+// The same, and clears the marked flag of every object of the scene on the
+// way (what a click does before it marks the runs of wires it finds): one
+// pass over the objects when the copy is remade, a pass over the copied
+// list of objects otherwise.
+const std::vector<scene_box> &scene_boxes_unmarked(const myDocument *doc);
 
 // The first node of doc (document order) whose layer range meets lo..hi and
 // whose capture radius reaches (x, y): half the owner's smaller side, raised

@@ -341,17 +341,24 @@ int collect_candidates(myGraphicsView *view, int x, int y)
 
     // Every object leaves unmarked except the wires of the runs found here:
     // all marks go first, the runs are marked as they are found.
-    for (myObject *o : doc->scene)
-        if (o->marked)
-            o->marked = false;
+    const std::vector<hit_cache::scene_box> &boxes = hit_cache::scene_boxes_unmarked(doc);
     QSet<const myObject *> run_wires;
     QSet<const node_data *> run_nodes;
     // The boxes of the scene in scene order, copied side by side: only the
-    // objects whose box is near the point are looked at themselves.
-    const std::vector<hit_cache::scene_box> &boxes = hit_cache::scene_boxes(doc);
-    for (const hit_cache::scene_box &b : boxes)
+    // objects whose box is near the point are looked at themselves. Whole
+    // numbers one wider than the tolerance pass over most boxes; the few
+    // left are tested exactly as the full walk tests them.
+    // (A view zoomed out beyond any board passes every box on.)
+    const double room = std::ceil(t) + 1;
+    const qint64 reach = room < 1e10 ? qint64(room) : qint64(1) << 40;
+    const qint64 lo_x = qint64(x) - reach, hi_x = qint64(x) + reach;
+    const qint64 lo_y = qint64(y) - reach, hi_y = qint64(y) + reach;
+    for (const hit_cache::scene_box &b : boxes) {
+        if (b.left > hi_x || b.right < lo_x || b.top > hi_y || b.bottom < lo_y)
+            continue;
         if (x >= b.left - t && x <= b.right + t && y >= b.top - t && y <= b.bottom + t)
             consider_candidate(view, doc, b.object, x, y, run_wires, run_nodes);
+    }
     return view->candidate_objects.size() + view->candidate_components.size();
 }
 
