@@ -19,15 +19,6 @@
 
 namespace {
 
-QString boards_dir()
-{
-    const QString env = qEnvironmentVariable("MOLVEX_BOARDS");
-    if (!env.isEmpty())
-        return env;
-    // The shared folder lies beside the source tree.
-    const QString beside = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../../shared/boards"));
-    return QFile::exists(beside + QStringLiteral("/small.mvx")) ? beside : QStringLiteral("/work/shared/boards");
-}
 
 // Resident and peak resident memory of the process, in MiB.
 double status_mib(const char *key)

@@ -25,14 +25,6 @@
 
 namespace {
 
-QString boards_dir()
-{
-    const QString env = qEnvironmentVariable("MOLVEX_BOARDS");
-    if (!env.isEmpty())
-        return env;
-    const QString beside = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../../shared/boards"));
-    return QFile::exists(beside + QStringLiteral("/small.mvx")) ? beside : QStringLiteral("/work/shared/boards");
-}
 
 // Each board is read once and kept; the one painted becomes the open file.
 myDocument *board(const char *name)

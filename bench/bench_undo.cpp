@@ -5,6 +5,7 @@
 // iteration does the edit and undoes it. Run from the build folder:
 //   bench/bench_undo --benchmark_counters_tabular=true
 // MOLVEX_BOARDS=<dir> points at another copy of the boards.
+#include "bench/benchmark_main.h"
 #include "edit/edit_steps.h"
 #include "edit/edit_transform.h"
 #include "edit/my_graphics_view.h"
@@ -28,14 +29,6 @@
 
 namespace {
 
-QString boards_dir()
-{
-    const QString env = qEnvironmentVariable("MOLVEX_BOARDS");
-    if (!env.isEmpty())
-        return env;
-    const QString beside = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../../shared/boards"));
-    return QFile::exists(beside + QStringLiteral("/small.mvx")) ? beside : QStringLiteral("/work/shared/boards");
-}
 
 struct loaded_board {
     std::unique_ptr<myProject> project;
@@ -183,14 +176,5 @@ BENCHMARK(BM_big_delete_footprint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    stderr_reporter quiet;
-    reporter_guard guard(&quiet);
-    load_vector_font(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../data/Internal_Vector_Font")));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_board_benchmarks<QApplication>(argc, argv);
 }
