@@ -134,9 +134,6 @@ void build_nodes(node_slot &s, const myDocument *doc, int lo, int hi)
                     fetch(ahead->connections.at(k));
             }
         }
-        if (i + 16 < count)
-            if (const node_data *further = nodes.at(i + 16))
-                __builtin_prefetch(static_cast<const void *>(&further->connections));
         node_data *n = nodes.at(i);
         if (!n) {
             s.nodes.push_back({nullptr, nullptr, nullptr, 0, 0, -1});
@@ -176,10 +173,6 @@ bool scan_nodes(const node_slot &s, const myDocument *doc, int x, int y, node_da
     found = nullptr;
     return true;
 }
-
-} // namespace
-
-namespace {
 
 void clear_marks(const std::vector<myObject *> &all)
 {
