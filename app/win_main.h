@@ -430,6 +430,9 @@ private:
     myGraphicsView *current_graphics_view() const;
     // Gives the current view the mouse tool t.
     void set_view_tool(int t);
+    // Rotations and mirrors: ends the operation in progress, then runs op on
+    // the current view's selection (nothing without one).
+    void transform_selection(const std::function<void(myGraphicsView &)> &op);
     // Checks the tool action of the view's current tool.
     void show_view_tool(const myGraphicsView *view);
 

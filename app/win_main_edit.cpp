@@ -24,7 +24,9 @@ bool has_selection(const myGraphicsView *view)
 
 } // namespace
 
-void win_main::actions_rotate_r()
+// Ends the operation in progress, then runs op on the current view when
+// something is selected, and shows the result.
+void win_main::transform_selection(const std::function<void(myGraphicsView &)> &op)
 {
     myGraphicsView *view = current_graphics_view();
     if (!view)
@@ -32,44 +34,28 @@ void win_main::actions_rotate_r()
     end_tool_operation();
     if (!has_selection(view))
         return;
-    rotate_selection(*view, true, macro_text(a_actions_rotate_r));
+    op(*view);
     view->viewport()->update();
+}
+
+void win_main::actions_rotate_r()
+{
+    transform_selection([this](myGraphicsView &v) { rotate_selection(v, true, macro_text(a_actions_rotate_r)); });
 }
 
 void win_main::actions_rotate_l()
 {
-    myGraphicsView *view = current_graphics_view();
-    if (!view)
-        return;
-    end_tool_operation();
-    if (!has_selection(view))
-        return;
-    rotate_selection(*view, false, macro_text(a_actions_rotate_l));
-    view->viewport()->update();
+    transform_selection([this](myGraphicsView &v) { rotate_selection(v, false, macro_text(a_actions_rotate_l)); });
 }
 
 void win_main::actions_mirror_h()
 {
-    myGraphicsView *view = current_graphics_view();
-    if (!view)
-        return;
-    end_tool_operation();
-    if (!has_selection(view))
-        return;
-    mirror_selection(*view, true, macro_text(a_actions_mirror_h));
-    view->viewport()->update();
+    transform_selection([this](myGraphicsView &v) { mirror_selection(v, true, macro_text(a_actions_mirror_h)); });
 }
 
 void win_main::actions_mirror_v()
 {
-    myGraphicsView *view = current_graphics_view();
-    if (!view)
-        return;
-    end_tool_operation();
-    if (!has_selection(view))
-        return;
-    mirror_selection(*view, false, macro_text(a_actions_mirror_v));
-    view->viewport()->update();
+    transform_selection([this](myGraphicsView &v) { mirror_selection(v, false, macro_text(a_actions_mirror_v)); });
 }
 
 void win_main::edit_change_side()

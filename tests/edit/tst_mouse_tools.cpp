@@ -9,6 +9,7 @@
 #include "edit/design_form.h"
 #include "edit/mouse_tools.h"
 #include "edit/my_graphics_view.h"
+#include "edit/selection.h"
 #include "edit/snapping.h"
 #include "model/component.h"
 #include "model/document.h"
@@ -308,6 +309,8 @@ private slots:
     void coordinate_readout_data();
     void coordinate_readout();
     void tool_change_ends_the_operation();
+    void transform_actions_are_one_step_data();
+    void transform_actions_are_one_step();
 
 private:
     std::unique_ptr<settings_sandbox> sandbox_;
@@ -1049,6 +1052,45 @@ void tst_mouse_tools::tool_change_ends_the_operation()
     restore_tool(f.view);
     QCOMPARE(f.view->current_tool, int(myGraphicsView::tool_node_edit));
     QVERIFY(f.w->a_actions_edit_node->isChecked());
+}
+
+// ---------------------------------------------------------------------------
+// Rotate and mirror from the window's actions
+
+void tst_mouse_tools::transform_actions_are_one_step_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("step");
+    QTest::newRow("rotate right") << "actions_rotate_r" << "Rotate Right";
+    QTest::newRow("rotate left") << "actions_rotate_l" << "Rotate Left";
+    QTest::newRow("mirror horizontal") << "actions_mirror_h" << "Mirror Horizontal";
+    QTest::newRow("mirror vertical") << "actions_mirror_v" << "Mirror Vertical";
+}
+
+void tst_mouse_tools::transform_actions_are_one_step()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, step);
+    fixture f;
+    QVERIFY(f.ok);
+    myComponent *c = f.part(0, 0, QStringLiteral("R1"));
+    myObject *ident = c->objects.value(c->objects.size() - 2);
+    QVERIFY(ident && ident->kind == OBJ_IDENT);
+    QAction *a = f.w->findChild<QAction *>(action);
+    QVERIFY(a);
+
+    // Nothing selected: nothing happens.
+    a->trigger();
+    QCOMPARE(f.stack()->count(), 0);
+
+    set_component_selected(f.doc, c, true);
+    const QPoint before(ident->x1, ident->y1);
+    a->trigger();
+    QCOMPARE(f.stack()->count(), 1);
+    QCOMPARE(f.stack()->undoText(), step);
+    QVERIFY(QPoint(ident->x1, ident->y1) != before);
+    f.w->edit_undo();
+    QCOMPARE(QPoint(ident->x1, ident->y1), before);
 }
 
 QTEST_MAIN(tst_mouse_tools)
