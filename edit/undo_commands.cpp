@@ -24,37 +24,17 @@ int clamp_int(qint64 v)
     return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : int(v);
 }
 
-void rotate_xy(int &x, int &y, int cx, int cy, bool clockwise)
-{
-    const qint64 px = x, py = y;
-    if (clockwise) {
-        x = clamp_int(qint64(cx) + cy - py);
-        y = clamp_int(qint64(cy) + px - cx);
-    } else {
-        x = clamp_int(qint64(cx) - cy + py);
-        y = clamp_int(qint64(cy) + cx - px);
-    }
-}
-
-void mirror_xy(int &x, int &y, int cx, int cy, bool horizontal)
-{
-    if (horizontal)
-        x = clamp_int(2 * qint64(cx) - x);
-    else
-        y = clamp_int(2 * qint64(cy) - y);
-}
-
 QPoint rotated(const QPoint &p, int cx, int cy, bool clockwise)
 {
     int x = p.x(), y = p.y();
-    rotate_xy(x, y, cx, cy, clockwise);
+    turn_point(x, y, cx, cy, clockwise);
     return QPoint(x, y);
 }
 
 QPoint mirrored(const QPoint &p, int cx, int cy, bool horizontal)
 {
     int x = p.x(), y = p.y();
-    mirror_xy(x, y, cx, cy, horizontal);
+    mirror_point(x, y, cx, cy, horizontal);
     return QPoint(x, y);
 }
 
@@ -687,7 +667,7 @@ rotate_node::rotate_node(int cx, int cy, node_data *node, bool clockwise)
 
 void rotate_node::redo()
 {
-    rotate_xy(node_->x, node_->y, cx_, cy_, clockwise_);
+    turn_point(node_->x, node_->y, cx_, cy_, clockwise_);
     for (myObject *w : node_->connections)
         refresh(doc_, w);
     refresh(doc_, node_->owner);
@@ -744,7 +724,7 @@ mirror_node::mirror_node(int cx, int cy, node_data *node, bool horizontal)
 
 void mirror_node::redo()
 {
-    mirror_xy(node_->x, node_->y, cx_, cy_, horizontal_);
+    mirror_point(node_->x, node_->y, cx_, cy_, horizontal_);
     for (myObject *w : node_->connections)
         refresh(doc_, w);
     refresh(doc_, node_->owner);
@@ -765,7 +745,7 @@ void change_footprint_side::redo()
             if (n && !nodes.contains(n))
                 nodes.append(n);
     for (node_data *n : nodes)
-        mirror_xy(n->x, n->y, ax, ay, true);
+        mirror_point(n->x, n->y, ax, ay, true);
 
     for (myObject *o : comp_->objects) {
         const bool listed = doc_->scene.remove(o);

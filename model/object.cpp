@@ -278,6 +278,19 @@ bool letters_of(int kind, const char *const *&table, int &count)
 
 } // namespace
 
+void turn_point(int &x, int &y, int cx, int cy, bool clockwise)
+{
+    rotate_point(x, y, cx, cy, clockwise);
+}
+
+void mirror_point(int &x, int &y, int cx, int cy, bool horizontal)
+{
+    if (horizontal)
+        x = mirror_coord(x, cx);
+    else
+        y = mirror_coord(y, cy);
+}
+
 QString kind_name(int kind)
 {
     if (kind < 0 || kind >= object_kind_count || !kind_names[kind])

@@ -33,6 +33,12 @@ enum pad_shape : unsigned char { PAD_ROUND = 0, PAD_RECTANGLE, PAD_ROUNDED_RECTA
 QString shape_letter(int kind, int shape);
 int shape_from_letter(int kind, const QString &letter);
 
+// A quarter turn of (x, y) about (cx, cy), and a mirror about the vertical
+// line x = cx (horizontal) or the horizontal line y = cy; results are held
+// within the int range.
+void turn_point(int &x, int &y, int cx, int cy, bool clockwise);
+void mirror_point(int &x, int &y, int cx, int cy, bool horizontal);
+
 struct myObject {
     unsigned char kind = 0;
     bool selected = false;
