@@ -10,6 +10,7 @@
 // the middle of the board. Run from the build folder:
 //   bench/bench_hit --benchmark_counters_tabular=true
 // MOLVEX_BOARDS=<dir> points at another copy of the boards.
+#include "bench/benchmark_main.h"
 #include "edit/my_graphics_view.h"
 #include "edit/selection.h"
 #include "edit/snapping.h"
@@ -31,14 +32,6 @@
 
 namespace {
 
-QString boards_dir()
-{
-    const QString env = qEnvironmentVariable("MOLVEX_BOARDS");
-    if (!env.isEmpty())
-        return env;
-    const QString beside = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../../shared/boards"));
-    return QFile::exists(beside + QStringLiteral("/small.mvx")) ? beside : QStringLiteral("/work/shared/boards");
-}
 
 // A board read once, with a view of it zoomed in on the middle of the board.
 struct loaded_board {
@@ -337,15 +330,5 @@ BENCHMARK(BM_big_select_all_and_deselect)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    stderr_reporter quiet;
-    reporter_guard guard(&quiet);
-    load_vector_font(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../data/Internal_Vector_Font")));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    boards.clear();
-    return 0;
+    return run_board_benchmarks<QApplication>(argc, argv, [] { boards.clear(); });
 }
