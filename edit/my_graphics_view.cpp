@@ -1,6 +1,7 @@
 #include "edit/my_graphics_view.h"
 #include "app/win_main.h"
 #include "edit/edit_steps.h"
+#include "edit/hit_cache.h"
 #include "edit/mouse_tools.h"
 #include "edit/selection.h"
 #include "edit/snapping.h"
@@ -10,6 +11,7 @@
 #include "model/units.h"
 #include "render/object_painter.h"
 #include "render/scene_painter.h"
+#include <climits>
 #include <QBitmap>
 #include <QImage>
 #include <QMouseEvent>
@@ -20,6 +22,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QUndoStack>
 #include <QWheelEvent>
 
@@ -103,6 +106,7 @@ void myGraphicsView::drawForeground(QPainter *painter, const QRectF &)
     const bool under_way = globals().tools.operation_in_progress;
     if ((current_tool == tool_select || current_tool == tool_placing) && under_way)
         return;
+    schedule_cache_warm_up();
     // Objects map their own points: the painter draws in device pixels.
     painter->save();
     painter->setWorldMatrixEnabled(false);
@@ -112,6 +116,27 @@ void myGraphicsView::drawForeground(QPainter *painter, const QRectF &)
     if (!box.isNull())
         paint_selection_handles(*painter, box);
     painter->restore();
+}
+
+// After a paint (every edit ends in one) the compact copies that clicks and
+// node snapping read are remade while the user is not looking, so the first
+// click or move after an edit does not pay for it.
+void myGraphicsView::schedule_cache_warm_up()
+{
+    if (warm_up_pending_)
+        return;
+    warm_up_pending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        warm_up_pending_ = false;
+        if (!doc_ || doc_ != globals().current_document)
+            return;
+        hit_cache::scene_boxes(doc_);
+        if (snap_mode(this) == 'I') {
+            int lo = 0, hi = 0;
+            snap_layers(this, lo, hi);
+            hit_cache::capture_node(doc_, lo, hi, INT_MIN, INT_MIN);
+        }
+    });
 }
 
 // What the node-edit and component-edit tools show of their targets: the

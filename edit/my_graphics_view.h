@@ -202,6 +202,7 @@ private:
     // Painting state of the editor handed to the scene painter.
     scene_options paint_options() const;
     void paint_tool_feedback(QPainter &painter, const QTransform &m, const scene_options &options);
+    void schedule_cache_warm_up();
     // The document-units point under a viewport pixel, rounded.
     QPoint scene_point(const QPoint &viewport_pos) const;
     // The cursor-dependent feedback follows a change of the view.
@@ -216,6 +217,8 @@ private:
     // The first zoom (every object, or the empty-document zoom) waits until
     // the view has its size, and follows resizes until the user navigates.
     bool initial_zoom_pending_ = true;
+    // A remake of the hit-test copies waits for the event loop.
+    bool warm_up_pending_ = false;
 
     // Middle-button panning.
     bool panning_ = false;

@@ -3,6 +3,7 @@
 // with rings at the ends of a wide wire or at the node being dragged, the
 // component-edit targets, and the selected-node list that a paint rebuilds
 // when commands left it stale.
+#include "edit/hit_cache.h"
 #include "edit/selection.h"
 #include "render/scene_painter.h"
 #include "view_fixture.h"
@@ -24,6 +25,7 @@ private slots:
     void a_dragged_node_shows_a_ring_where_it_goes();
     void component_edit_targets_are_shown();
     void stale_selected_nodes_are_rebuilt_by_painting();
+    void hit_copies_are_remade_after_the_paint_of_an_edit();
 };
 
 void tst_view_feedback::selection_handles_surround_the_selection_data()
@@ -138,6 +140,32 @@ void tst_view_feedback::stale_selected_nodes_are_rebuilt_by_painting()
     QVERIFY(!f.doc.selected_nodes_stale);
     QCOMPARE(QSet<node_data *>(f.doc.selected_nodes.begin(), f.doc.selected_nodes.end()),
              (QSet<node_data *>{w->node1, w->node2}));
+}
+
+void tst_view_feedback::hit_copies_are_remade_after_the_paint_of_an_edit()
+{
+    fixture f(false);
+    QVERIFY(f.ok);
+    globals().current_document = &f.doc;
+    myObject *w = f.wire(QPoint(-10000, 0), QPoint(10000, 0), 500);
+    collect_candidates(f.view.get(), 0, 0);
+
+    // An edit followed at once by a click: the click remakes the copy.
+    w->node2->x += 1000;
+    w->refresh(&f.doc);
+    unsigned long long made = hit_cache::rebuilds();
+    collect_candidates(f.view.get(), 0, 0);
+    QVERIFY(hit_cache::rebuilds() > made);
+
+    // An edit, its paint and a turn of the event loop: the copy is ready.
+    w->node2->x += 1000;
+    w->refresh(&f.doc);
+    f.view->viewport()->repaint();
+    QCoreApplication::processEvents();
+    made = hit_cache::rebuilds();
+    QCOMPARE(collect_candidates(f.view.get(), 0, 0), 1);
+    QCOMPARE(hit_cache::rebuilds(), made);
+    globals().current_document = nullptr;
 }
 
 QTEST_MAIN(tst_view_feedback)
