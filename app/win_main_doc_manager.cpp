@@ -150,8 +150,13 @@ bool win_main::rename_document(int index, const QString &name)
     app_state &g = globals();
     if (g.open_file_type != FILE_PROJECT || !g.project || !tabs || index < 0 || index >= tabs->count())
         return false;
-    if (name.trimmed().isEmpty())
-        return false;   // a document keeps a name
+    if (name.isEmpty())
+        return false;   // nothing typed: nothing changes
+    if (name.trimmed().isEmpty()) {
+        // A name of blanks would leave a tab that shows nothing.
+        report_warning(tr("The document needs a name"), tr("Error"));
+        return false;
+    }
     QWidget *w = tabs->widget(index);
     if (!document_name_is_free(name, w))
         return false;

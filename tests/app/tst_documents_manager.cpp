@@ -435,6 +435,7 @@ void tst_documents_manager::rename_data()
     QTest::newRow("a schematic's name") << 1 << "Schematic 1" << true << unchanged << taken;
     QTest::newRow("an information page's name") << 0 << "Info 1" << true << unchanged << taken;
     QTest::newRow("empty") << 0 << "" << true << unchanged << QString();
+    QTest::newRow("blanks") << 0 << "   " << true << unchanged << "The document needs a name";
     QTest::newRow("cancelled") << 0 << "Power" << false << unchanged << QString();
 }
 
