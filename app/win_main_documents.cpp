@@ -293,10 +293,12 @@ void win_main::edit_undo()
         te->undo();
         return;
     }
+    // The operation in progress ends first: it may close an open macro
+    // or push the step that is then undone.
+    end_tool_operation();
     QUndoStack *stack = current_undo_stack();
     if (!stack || !stack->canUndo())
         return;
-    end_tool_operation();
     v->setUpdatesEnabled(false);
     deselect_everything();
     stack->undo();
@@ -310,10 +312,12 @@ void win_main::edit_redo()
         te->redo();
         return;
     }
+    // The operation in progress ends first: it may close an open macro
+    // or push the step that is then undone.
+    end_tool_operation();
     QUndoStack *stack = current_undo_stack();
     if (!stack || !stack->canRedo())
         return;
-    end_tool_operation();
     v->setUpdatesEnabled(false);
     deselect_everything();
     stack->redo();
