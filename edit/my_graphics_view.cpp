@@ -335,6 +335,11 @@ void myGraphicsView::select_press(QMouseEvent *event, const QPoint &device)
         close_move_gesture(*this);
     }
     g.tools.operation_in_progress = false;
+    // The select tool works where the pointer is: the first click after a
+    // tool change would otherwise look for objects at the nearest grid
+    // point, up to half a grid step away from what was clicked.
+    g.tools.press = scene_point(device);
+    g.tools.press_node = nullptr;
     switch (click_select(this, device)) {
     case click_action::move:
         g.tools.operation_in_progress = true;
@@ -472,9 +477,19 @@ void myGraphicsView::tool_move(const QPoint &device, const QPoint &point)
     case tool_node_edit:
         if (t.operation_in_progress) {
             updates_paused pause(this);
-            const QPoint d = t.cursor - t.press;
-            // An end dropped on a node lands exactly on it.
-            g.drag_offset = t.cursor_node ? d : snap_displacement(this, d);
+            // An end dropped on a node lands exactly on it: the cursor of
+            // node edit is not snapped, so the node is looked for here.
+            node_data *target = t.cursor_node;
+            QPoint at = t.cursor;
+            if (!target) {
+                const snap_result r = snap(this, t.cursor.x(), t.cursor.y());
+                if (r.node && r.node != edited_node) {
+                    target = r.node;
+                    at = r.point;
+                }
+            }
+            const QPoint d = at - t.press;
+            g.drag_offset = target ? d : snap_displacement(this, d);
         } else {
             node_edit_hover(this, t.cursor);
         }
@@ -608,9 +623,12 @@ void myGraphicsView::select_release(QMouseEvent *event)
         }
         t.operation_in_progress = false;
     } else {
+        // Only a band the press started selects: after Escape ended a drag
+        // the release has nothing to do.
+        const bool banding = dragMode() == QGraphicsView::RubberBandDrag;
         QGraphicsView::mouseReleaseEvent(event);
         setDragMode(QGraphicsView::NoDrag);
-        if (t.release != t.press) {
+        if (banding && t.release != t.press) {
             updates_paused pause(this);
             rubber_band_select(this, t.press, t.release);
         }

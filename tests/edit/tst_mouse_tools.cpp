@@ -309,6 +309,9 @@ private slots:
     void coordinate_readout_data();
     void coordinate_readout();
     void tool_change_ends_the_operation();
+    void undo_during_a_move_closes_it_first();
+    void release_after_escape_selects_nothing();
+    void track_end_lands_on_an_off_grid_pad();
     void transform_actions_are_one_step_data();
     void transform_actions_are_one_step();
 
@@ -1052,6 +1055,75 @@ void tst_mouse_tools::tool_change_ends_the_operation()
     restore_tool(f.view);
     QCOMPARE(f.view->current_tool, int(myGraphicsView::tool_node_edit));
     QVERIFY(f.w->a_actions_edit_node->isChecked());
+}
+
+// Undo while the first step of a Move has cut the wires loose in a macro
+// that is still open: the move ends, and the whole of it is undone.
+void tst_mouse_tools::undo_during_a_move_closes_it_first()
+{
+    fixture f;
+    QVERIFY(f.ok);
+    two_parts d(f);
+    const QStringList before = f.form();
+    globals().tools.drag_mode = false;
+    f.hover(QPoint(0, 0));
+    f.press(QPoint(0, 0));
+    f.move_held(QPoint(grid, 0));
+    QVERIFY(!f.stack()->canUndo());   // the macro is still open
+    f.w->edit_undo();
+    QVERIFY(!globals().tools.operation_in_progress);
+    QCOMPARE(f.stack()->index(), 0);
+    QCOMPARE(design_form::first_difference(f.form(), before), QString());
+    QCOMPARE(f.broken(), QString());
+}
+
+// Escape ends a select drag; the release that follows far away is not a
+// rubber band (none was shown) and changes no selection.
+void tst_mouse_tools::release_after_escape_selects_nothing()
+{
+    fixture f;
+    QVERIFY(f.ok);
+    myComponent *c = f.part(0, 0, QStringLiteral("R1"));
+    myObject *w = f.wire(f.node(grid, 2 * grid), f.node(2 * grid, 2 * grid));
+    f.hover(QPoint(0, 0));
+    f.press(QPoint(0, 0));
+    QVERIFY(globals().tools.operation_in_progress);
+    QVERIFY(c->selected);
+    f.key(Qt::Key_Escape);
+    f.move_held(QPoint(3 * grid, 3 * grid));
+    f.release(QPoint(3 * grid, 3 * grid));
+    QCOMPARE(globals().tools.release, QPoint(3 * grid, 3 * grid));
+    QVERIFY(c->selected);
+    QVERIFY(!w->selected);
+    QCOMPARE(f.stack()->count(), 0);
+}
+
+// On a board that snaps to nodes, a track end dragged near a pad that lies
+// off the grid lands exactly on the pad's centre and joins it.
+void tst_mouse_tools::track_end_lands_on_an_off_grid_pad()
+{
+    fixture f(false);
+    QVERIFY(f.ok);
+    globals().settings.live.PCB_grid_snap = 'I';
+    node_data *centre = f.node(12345, 6789);
+    myObject *pad = f.anchored(centre);
+    QCOMPARE(pad->kind, OBJ_PAD);
+    myObject *w = f.wire(f.node(0, 0), f.node(-grid, 0));
+    const QStringList original = f.form();
+
+    set_tool(f.view, myGraphicsView::tool_node_edit);
+    f.hover(QPoint(0, 0));
+    QCOMPARE(f.view->edited_wire, w);
+    QVERIFY(f.view->edited_node);
+    // Released 1000 units from the centre, well inside the pad's half width.
+    f.drag(QPoint(0, 0), {QPoint(6000, 3000), QPoint(12000, 7500)});
+
+    QCOMPARE(pos(w->node1), QPoint(12345, 6789));
+    QCOMPARE(w->node1, centre);
+    QVERIFY(centre->connections.contains(w));
+    QCOMPARE(f.broken(), QString());
+    f.undo_all();
+    QCOMPARE(design_form::first_difference(f.form(), original), QString());
 }
 
 // ---------------------------------------------------------------------------

@@ -878,20 +878,17 @@ void tst_selection::mouse_clicks_select()
         QTest::mouseClick(port, Qt::LeftButton, mods, f.device(p));
     };
 
-    // Eight pixels below the wire: the first press of the tool snaps to the
-    // pin grid, onto the wire.
-    click(QPoint(10000, 800));
-    QCOMPARE(globals().tools.press, QPoint(10000, 0));
-    QCOMPARE(f.selected_objects(), QSet<myObject *>{w1});
-    QVERIFY(!globals().tools.operation_in_progress);
-    QVERIFY(w1->node1->x == -20000 && w1->node2->x == 20000);
-    // Later presses take the cursor position as it is: eight pixels below
-    // is too far now (and outside the selection's handles).
+    // Every press of the tool, the first after a tool change included, is
+    // taken where the pointer is, not at the nearest grid point: eight
+    // pixels below the wire is too far, three pixels is near enough.
     click(QPoint(10000, 800));
     QCOMPARE(globals().tools.press, QPoint(10000, 800));
     QVERIFY(f.doc.selection.isEmpty());
     click(QPoint(10000, 300));
+    QCOMPARE(globals().tools.press, QPoint(10000, 300));
     QCOMPARE(f.selected_objects(), QSet<myObject *>{w1});
+    QVERIFY(!globals().tools.operation_in_progress);
+    QVERIFY(w1->node1->x == -20000 && w1->node2->x == 20000);
     // An empty spot deselects.
     click(QPoint(-15000, -15000));
     QVERIFY(f.doc.selection.isEmpty());
@@ -943,9 +940,9 @@ void tst_selection::mouse_rubber_band()
         QTest::mouseRelease(port, Qt::LeftButton, mods, f.device(to));
     };
 
-    // The press snaps to (-5000, -5000); the release is where the mouse is.
+    // The band runs from the press to the release, both where the mouse is.
     band(QPoint(-5200, -4900), QPoint(20000, 5000));
-    QCOMPARE(globals().tools.press, QPoint(-5000, -5000));
+    QCOMPARE(globals().tools.press, QPoint(-5200, -4900));
     QCOMPARE(globals().tools.release, QPoint(20000, 5000));
     QCOMPARE(f.selected_objects(), QSet<myObject *>{a});
     // With Shift the band toggles: a leaves, b joins.
