@@ -289,6 +289,7 @@ snap_result cursor_from_raw(myGraphicsView *view, int x, int y)
     const QPoint raw(x, y);
     const bool control = view && view->control_alone;
     const int tool = view ? view->current_tool : V::tool_select;
+    auto snap_at = [view](const QPoint &p) { return snap(view, p.x(), p.y()); };
     snap_result r;
     switch (tool) {
     case V::tool_select:
@@ -299,36 +300,24 @@ snap_result cursor_from_raw(myGraphicsView *view, int x, int y)
         break;
     case V::tool_wire:
         if (control) {
-            r = snap(view, x, y);
+            r = snap_at(raw);
             if (!is_board(view))
                 tools.routing_corner = r.point;
         } else if (!is_board(view)) {
             tools.routing_corner = nearest_grid(view, x, y);
-            const QPoint corner = orthogonal_corner(view, tools.press, raw, tools.routing_direction);
-            r = snap(view, corner.x(), corner.y());
+            r = snap_at(orthogonal_corner(view, tools.press, raw, tools.routing_direction));
         } else {
-            const QPoint c = constrain_45(tools.press, raw);
-            r = snap(view, c.x(), c.y());
+            r = snap_at(constrain_45(tools.press, raw));
         }
         break;
     case V::tool_polyline:
     case V::tool_polygon:
     case V::tool_groundplane:
-        if (control) {
-            r = snap(view, x, y);
-        } else {
-            const QPoint c = constrain_45(tools.press, raw);
-            r = snap(view, c.x(), c.y());
-        }
+        r = snap_at(control ? raw : constrain_45(tools.press, raw));
         break;
     case V::tool_circle:
     case V::tool_rectangle:
-        if (control) {
-            r = snap(view, x, y);
-        } else {
-            const QPoint c = constrain_square(tools.press, raw);
-            r = snap(view, c.x(), c.y());
-        }
+        r = snap_at(control ? raw : constrain_square(tools.press, raw));
         break;
     default:
         if (tool >= V::tool_text && tool <= V::tool_component_edit)
