@@ -3,6 +3,7 @@
 #include "app/win_main.h"
 #include "edit/edit_transform.h"
 #include "edit/my_graphics_view.h"
+#include "edit/node_commands.h"
 #include "model/document.h"
 #include <QAction>
 
@@ -85,4 +86,34 @@ void win_main::edit_delete()
         return;
     delete_selected(*view);
     view->viewport()->update();
+}
+
+// ---- the node-edit and component-edit right-click menus ----
+
+void win_main::edit_node_insert()
+{
+    if (myGraphicsView *view = current_graphics_view())
+        if (insert_node(*view, macro_text(a_edit_node_insert)))
+            view->viewport()->update();
+}
+
+void win_main::edit_node_delete()
+{
+    if (myGraphicsView *view = current_graphics_view())
+        if (delete_node(*view, macro_text(a_edit_node_delete)))
+            view->viewport()->update();
+}
+
+void win_main::edit_component_rotate_r()
+{
+    if (myGraphicsView *view = current_graphics_view())
+        if (rotate_component_text(*view, true, macro_text(a_edit_component_rotate_r)))
+            view->viewport()->update();
+}
+
+void win_main::edit_component_rotate_l()
+{
+    if (myGraphicsView *view = current_graphics_view())
+        if (rotate_component_text(*view, false, macro_text(a_edit_component_rotate_l)))
+            view->viewport()->update();
 }

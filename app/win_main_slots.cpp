@@ -15,10 +15,6 @@ void win_main::edit_paste() {}
 void win_main::edit_duplicate() {}
 void win_main::edit_properties() {}
 void win_main::edit_position() {}
-void win_main::edit_node_delete() {}
-void win_main::edit_node_insert() {}
-void win_main::edit_component_rotate_r() {}
-void win_main::edit_component_rotate_l() {}
 void win_main::edit_component_pad() {}
 void win_main::actions_wire_width() {}
 

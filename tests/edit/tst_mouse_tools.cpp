@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QUndoStack>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -311,6 +312,12 @@ private slots:
     void tool_change_ends_the_operation();
     void undo_during_a_move_closes_it_first();
     void release_after_escape_selects_nothing();
+    void insert_node_on_a_wire_data();
+    void insert_node_on_a_wire();
+    void delete_node_data();
+    void delete_node();
+    void insert_and_delete_a_vertex();
+    void rotate_an_ident();
     void track_end_lands_on_an_off_grid_pad();
     void transform_actions_are_one_step_data();
     void transform_actions_are_one_step();
@@ -1122,6 +1129,148 @@ void tst_mouse_tools::track_end_lands_on_an_off_grid_pad()
     QCOMPARE(w->node1, centre);
     QVERIFY(centre->connections.contains(w));
     QCOMPARE(f.broken(), QString());
+    f.undo_all();
+    QCOMPARE(design_form::first_difference(f.form(), original), QString());
+}
+
+// ---------------------------------------------------------------------------
+// The node-edit and component-edit menus' commands
+
+void tst_mouse_tools::insert_node_on_a_wire_data()
+{
+    QTest::addColumn<bool>("occupied");
+    QTest::newRow("free grid point") << false;
+    QTest::newRow("a node already there") << true;
+}
+
+void tst_mouse_tools::insert_node_on_a_wire()
+{
+    QFETCH(bool, occupied);
+    fixture f;
+    QVERIFY(f.ok);
+    myObject *w = f.wire(f.node(0, 0), f.node(4 * grid, 0));
+    if (occupied)
+        f.node(2 * grid, 0);
+    const QStringList original = f.form();
+    const int nodes = f.doc->nodes.size();
+
+    set_tool(f.view, myGraphicsView::tool_node_edit);
+    f.hover(QPoint(2 * grid + 2000, 0));
+    QCOMPARE(f.view->edited_wire, w);
+    QVERIFY(!f.view->edited_node);
+    // The menu opened a little off the grid point in the wire's middle.
+    f.view->node_menu_position = f.view->viewport()->mapToGlobal(f.at(QPoint(2 * grid + 2000, 1000)));
+    f.w->a_edit_node_insert->trigger();
+
+    QCOMPARE(f.stack()->count(), 1);
+    QCOMPARE(f.stack()->undoText(), QStringLiteral("Insert Node"));
+    QCOMPARE(f.doc->nodes.size(), nodes + 1);
+    node_data *added = f.doc->nodes.last();
+    QCOMPARE(added->connections.size(), 2);
+    QVERIFY(!f.doc->scene.contains(w));
+    if (occupied) {
+        // Moved to a grid point of its own nearby.
+        QVERIFY(pos(added) != QPoint(2 * grid, 0));
+        QCOMPARE(added->x % grid, 0);
+        QCOMPARE(added->y % grid, 0);
+    } else {
+        QCOMPARE(pos(added), QPoint(2 * grid, 0));
+    }
+    QCOMPARE(f.broken(), QString());
+    f.undo_all();
+    QCOMPARE(design_form::first_difference(f.form(), original), QString());
+}
+
+void tst_mouse_tools::delete_node_data()
+{
+    QTest::addColumn<int>("branches");     // wires at the node
+    QTest::newRow("a plain bend is straightened") << 2;
+    QTest::newRow("a junction loses its wires") << 3;
+}
+
+void tst_mouse_tools::delete_node()
+{
+    QFETCH(int, branches);
+    fixture f;
+    QVERIFY(f.ok);
+    node_data *joint = f.node(2 * grid, 0);
+    myObject *first = f.wire(f.node(0, 0), joint);
+    f.wire(joint, f.node(2 * grid, 2 * grid));
+    if (branches == 3)
+        f.wire(joint, f.node(4 * grid, 0));
+    const QStringList original = f.form();
+
+    set_tool(f.view, myGraphicsView::tool_node_edit);
+    f.hover(QPoint(2 * grid - 500, 0));
+    QCOMPARE(f.view->edited_wire, first);
+    QCOMPARE(f.view->edited_node, joint);
+    f.w->a_edit_node_delete->trigger();
+
+    QCOMPARE(f.stack()->count(), 1);
+    QCOMPARE(f.stack()->undoText(), QStringLiteral("Delete Node"));
+    QVERIFY(!f.doc->nodes.contains(joint));
+    QList<myObject *> wires;
+    for (myObject *o : f.doc->scene)
+        if (o->kind == OBJ_WIRE)
+            wires.append(o);
+    if (branches == 2) {
+        QCOMPARE(wires.size(), 1);
+        QList<QPoint> ends{pos(wires[0]->node1), pos(wires[0]->node2)};
+        std::sort(ends.begin(), ends.end(), [](const QPoint &a, const QPoint &b) { return a.y() < b.y(); });
+        QCOMPARE(ends, (QList<QPoint>{QPoint(0, 0), QPoint(2 * grid, 2 * grid)}));
+    } else {
+        QVERIFY(wires.isEmpty());
+    }
+    QCOMPARE(f.broken(), QString());
+    f.undo_all();
+    QCOMPARE(design_form::first_difference(f.form(), original), QString());
+}
+
+void tst_mouse_tools::insert_and_delete_a_vertex()
+{
+    fixture f;
+    QVERIFY(f.ok);
+    myObject *line = f.polyline(QPolygon({QPoint(0, 0), QPoint(4 * grid, 0), QPoint(4 * grid, 4 * grid)}));
+    const QStringList original = f.form();
+    set_tool(f.view, myGraphicsView::tool_node_edit);
+
+    // On the first segment, away from its vertices: a new vertex before vertex 1.
+    f.hover(QPoint(2 * grid + 2000, 0));
+    QCOMPARE(f.view->edited_polygon, line);
+    QVERIFY(!f.view->vertex_targeted);
+    f.view->node_menu_position = f.view->viewport()->mapToGlobal(f.at(QPoint(2 * grid + 2000, 0)));
+    // Outlines snap to the drawing grid of the sheet.
+    const QPoint vertex = nearest_grid(f.view, 2 * grid + 2000, 0);
+    QVERIFY(vertex != QPoint(2 * grid + 2000, 0));
+    f.w->a_edit_node_insert->trigger();
+    QCOMPARE(line->points, QPolygon({QPoint(0, 0), vertex, QPoint(4 * grid, 0), QPoint(4 * grid, 4 * grid)}));
+
+    // On the vertex just made: it goes again.
+    f.hover(QPoint(0, 0));
+    f.hover(vertex);
+    QCOMPARE(f.view->edited_polygon, line);
+    QVERIFY(f.view->vertex_targeted);
+    QCOMPARE(f.view->edited_vertex, 1);
+    f.w->a_edit_node_delete->trigger();
+    QCOMPARE(line->points.size(), 3);
+    QCOMPARE(f.stack()->count(), 2);
+    f.undo_all();
+    QCOMPARE(design_form::first_difference(f.form(), original), QString());
+}
+
+void tst_mouse_tools::rotate_an_ident()
+{
+    fixture f;
+    QVERIFY(f.ok);
+    myComponent *c = f.part(0, 0, QStringLiteral("R1"));
+    myObject *ident = fixture::text_of(c, OBJ_IDENT);
+    const QStringList original = f.form();
+    set_tool(f.view, myGraphicsView::tool_component_edit);
+    f.view->edited_ident = ident;
+    f.w->a_edit_component_rotate_r->trigger();
+    QCOMPARE(f.stack()->count(), 1);
+    QCOMPARE(f.stack()->undoText(), QStringLiteral("Rotate Right"));
+    QVERIFY(design_form::first_difference(f.form(), original) != QString());
     f.undo_all();
     QCOMPARE(design_form::first_difference(f.form(), original), QString());
 }
