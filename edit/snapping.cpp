@@ -18,8 +18,9 @@ bool is_board(const myGraphicsView *view)
     return view && view->document() && !view->document()->is_schematic;
 }
 
-// A double held within the int range, truncated toward zero.
-int clamp_int(double v)
+// A double held within the int range (not a number gives 0), then made
+// whole by truncating toward zero or by rounding.
+int held_int(double v, bool rounded)
 {
     if (!(v == v))
         return 0;
@@ -27,19 +28,11 @@ int clamp_int(double v)
         return INT_MAX;
     if (v <= double(INT_MIN))
         return INT_MIN;
-    return int(v);
+    return rounded ? qRound(v) : int(v);
 }
 
-int round_int(double v)
-{
-    if (!(v == v))
-        return 0;
-    if (v >= double(INT_MAX))
-        return INT_MAX;
-    if (v <= double(INT_MIN))
-        return INT_MIN;
-    return qRound(v);
-}
+int trunc_int(double v) { return held_int(v, false); }
+int round_int(double v) { return held_int(v, true); }
 
 node_data *node_at(const myDocument *doc, const QPoint &p)
 {
@@ -117,7 +110,7 @@ int nearest_grid_line(double s, int x)
         best = other;
     else
         best = std::fabs(lower) > std::fabs(other) ? lower : other;
-    return clamp_int(best);
+    return trunc_int(best);
 }
 
 QPoint nearest_grid(myGraphicsView *view, int x, int y)
@@ -242,7 +235,7 @@ QPoint constrain_45(const QPoint &p, const QPoint &q)
     if (h > 2.4142)
         return QPoint(q.x(), p.y());
     const double l = std::trunc(std::sqrt(double(dx) * dx + double(dy) * dy) / 1.4142);
-    return QPoint(clamp_int(p.x() + (dx < 0 ? -l : l)), clamp_int(p.y() + (dy < 0 ? -l : l)));
+    return QPoint(trunc_int(p.x() + (dx < 0 ? -l : l)), trunc_int(p.y() + (dy < 0 ? -l : l)));
 }
 
 QPoint constrain_square(const QPoint &p, const QPoint &q)
@@ -251,7 +244,7 @@ QPoint constrain_square(const QPoint &p, const QPoint &q)
     const qint64 dy = qint64(q.y()) - p.y();
     const qint64 m = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
     // A zero difference counts as positive.
-    return QPoint(clamp_int(double(p.x() + sign_or_plus(dx) * m)), clamp_int(double(p.y() + sign_or_plus(dy) * m)));
+    return QPoint(trunc_int(double(p.x() + sign_or_plus(dx) * m)), trunc_int(double(p.y() + sign_or_plus(dy) * m)));
 }
 
 QPoint orthogonal_corner(myGraphicsView *view, const QPoint &p, const QPoint &q, char &state)

@@ -19,11 +19,6 @@ myDocument *current_doc()
     return globals().current_document;
 }
 
-int clamp_int(qint64 v)
-{
-    return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : int(v);
-}
-
 QPoint rotated(const QPoint &p, int cx, int cy, bool clockwise)
 {
     int x = p.x(), y = p.y();

@@ -228,11 +228,6 @@ namespace {
 // Strokes, advances and outlines are computed in 64 bits and stored back
 // clamped, so that an origin near the int limits or a huge text from a
 // damaged file never overflows.
-int clamp_int(qint64 v)
-{
-    return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : int(v);
-}
-
 // trunc(v) as a whole number, for products of the step and grid values;
 // values past +-2^62 (only from absurd heights) are held there.
 qint64 whole(double v)

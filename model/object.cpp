@@ -13,11 +13,6 @@ namespace {
 
 // Coordinates are computed in 64 bits and stored back clamped, so that
 // values near the int limits from a damaged file never overflow.
-int clamp_int(qint64 v)
-{
-    return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : int(v);
-}
-
 // Rectangles are kept within +-1e9 so that QRect's width and height
 // (right - left + 1) stay representable.
 constexpr qint64 rect_limit = 1000000000;

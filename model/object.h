@@ -1,6 +1,7 @@
 #pragma once
 // Drawing objects and connection nodes: the plain records every document is made of.
 #include <QList>
+#include <climits>
 #include <QPoint>
 #include <QPolygon>
 #include <QRect>
@@ -32,6 +33,12 @@ enum pad_shape : unsigned char { PAD_ROUND = 0, PAD_RECTANGLE, PAD_ROUNDED_RECTA
 // shape_from_letter gives -1 for an unknown letter.
 QString shape_letter(int kind, int shape);
 int shape_from_letter(int kind, const QString &letter);
+
+// A 64-bit whole number held within the int range.
+inline int clamp_int(qint64 v)
+{
+    return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : int(v);
+}
 
 // A quarter turn of (x, y) about (cx, cy), and a mirror about the vertical
 // line x = cx (horizontal) or the horizontal line y = cy; results are held
