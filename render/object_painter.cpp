@@ -122,12 +122,7 @@ QPolygon mapped;
 QVector<QLine> lines;
 
 // Points near the int limits (from a damaged file) are offset in 64 bits and
-// held within the int range, never wrapped round.
-int clamp_int(qint64 v)
-{
-    return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : int(v);
-}
-
+// held within the int range (clamp_int), never wrapped round.
 QPoint point_at(qint64 x, qint64 y)
 {
     return QPoint(clamp_int(x), clamp_int(y));
