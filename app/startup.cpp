@@ -2,25 +2,30 @@
 #include "app/message_box_reporter.h"
 #include "app/win_help_about.h"
 #include "app/win_main.h"
+#include "model/data_dirs.h"
 #include "model/globals.h"
 #include "model/report.h"
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 
 bool startup_check(const QString &base)
 {
-    set_directories(base);
-    const QString font_dir = globals().vector_font_dir;
-    if (QDir(font_dir).exists())
+    const QString executable_dir = QCoreApplication::applicationDirPath();
+    const QStringList folders = data_search_folders(base, executable_dir);
+    const bool found = find_data_directories(folders);
+    globals().examples_dir = examples_folder(folders, executable_dir);
+    if (found)
         return true;
-    report_critical(QCoreApplication::translate("startup", "Can't load internal vector font in:\n%1").arg(font_dir),
+    report_critical(QCoreApplication::translate("startup", "Can't load internal vector font in:\n%1")
+                        .arg(font_folders_text(folders)),
                     QStringLiteral("Molvex"));
     return false;
 }
 
-int start_program(QApplication &app)
+int start_program(QApplication &app, const QString &file)
 {
     if (!startup_check(QDir::currentPath()))
         return 0;
@@ -31,6 +36,10 @@ int start_program(QApplication &app)
     }
     auto *window = new win_main;
     window->show();
+    // A file named on the command line opens like File > Open: a missing or
+    // damaged one gets the reader's message and the window stays.
+    if (!file.isEmpty())
+        window->open_file(QFileInfo(file).absoluteFilePath());
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit,
                      Qt::UniqueConnection);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/Molvex.ico")));
@@ -44,5 +53,7 @@ int run_program(int argc, char **argv)
     QApplication app(argc, argv);
     message_box_reporter boxes;
     reporter_guard guard(&boxes);
-    return start_program(app);
+    // Qt has taken its own options; what is left is at most one design file.
+    const QStringList args = app.arguments().mid(1);
+    return start_program(app, args.value(0));
 }

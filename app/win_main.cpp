@@ -3,6 +3,7 @@
 #include "app/win_help_about.h"
 #include "edit/zoom_box.h"
 #include "font/vector_font.h"
+#include "model/data_dirs.h"
 #include "model/globals.h"
 #include "model/report.h"
 #include "model/units.h"
@@ -276,7 +277,7 @@ void win_main::write_geometry()
 void win_main::read_preferences()
 {
     app_state &g = globals();
-    const QString projects = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/Projects"));
+    const QString projects = QDir::toNativeSeparators(current_examples_folder());
     g.directory_prj = stored_text(store(), QStringLiteral("directory_prj"), projects);
     g.environment_language = stored_text(store(), QStringLiteral("environment_language"), QStringLiteral("English"));
     g.y_axis_is_up = stored_bool(store(), QStringLiteral("y_axis_is_up"), true);

@@ -5,6 +5,7 @@
 #include "edit/my_graphics_view.h"
 #include "io/file_format.h"
 #include "model/document.h"
+#include "model/data_dirs.h"
 #include "model/globals.h"
 #include "model/report.h"
 #include <QAction>
@@ -430,7 +431,7 @@ void win_main::file_open_prj()
 
 void win_main::file_open_examples()
 {
-    const QString examples = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/Projects"));
+    const QString examples = QDir::toNativeSeparators(current_examples_folder());
     open_with_dialog(tr("Open Project"), examples, QStringLiteral("Molvex Project (*.mvx)"), true);
 }
 

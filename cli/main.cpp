@@ -1,5 +1,6 @@
 // molvex-cli: the program's headless twin for scripts and CI.
 #include "cli/commands.h"
+#include "model/data_dirs.h"
 #include "model/globals.h"
 #include "model/report.h"
 #include <QDir>
@@ -76,8 +77,8 @@ int main(int argc, char **argv)
         cli_out(globals().program_version);
         return 0;
     }
-    // Same directories as the program: relative to the current directory.
-    set_directories(QDir::currentPath());
+    // Same data as the program: the current directory first, then the installed data.
+    find_data_directories(data_search_folders(QDir::currentPath(), QCoreApplication::applicationDirPath()));
     stderr_reporter rep;
     reporter_guard guard(&rep);
     for (const cli_command &c : registry())

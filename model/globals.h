@@ -65,6 +65,7 @@ struct app_state {
     QString symbol_library_dir;
     QString footprint_library_dir;
     QString vector_font_dir;
+    QString examples_dir;                    // the example projects; empty: Projects beside the executable
 
     int open_file_type = FILE_NONE;
     QString file_name;                       // the open file's path, empty for a new file

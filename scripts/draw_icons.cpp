@@ -1,7 +1,8 @@
 // Draws the icons of Molvex that the silk icon set has no picture for, and the
 // application icon.
 //
-//   draw_icons <resources-dir>                 writes <dir>/icons/<name>.png and <dir>/Molvex.ico
+//   draw_icons <resources-dir>                 writes <dir>/icons/<name>.png, <dir>/Molvex.ico and
+//                                              the desktop pictures <dir>/desktop/<size>/<name>.png
 //   draw_icons --sheet <out.png> <png|ico>...  contact sheet: each picture at 1x and 4x
 //
 // Every picture is drawn with QPainter onto a transparent 16 x 16 image in the
@@ -598,6 +599,69 @@ void draw_application(QPainter &p)
     p.drawEllipse(QPointF(18.5, 18.5), 1.8, 1.8);
 }
 
+// ---------------------------------------------------------------- file type icons
+
+// A sheet of paper with its top right corner folded, on the 48 x 48 grid.
+void paper_sheet(QPainter &p)
+{
+    shape(p, poly_path({QPointF(8, 3), QPointF(31, 3), QPointF(40, 12), QPointF(40, 45), QPointF(8, 45)}), paper, 1.5);
+    shape(p, poly_path({QPointF(31, 3), QPointF(31, 12), QPointF(40, 12)}), silver, 1.2);
+}
+
+// A project: the sheet with the board picture of the program on it.
+void draw_project_file(QPainter &p)
+{
+    paper_sheet(p);
+    p.save();
+    p.translate(11, 17);
+    p.scale(26.0 / 48, 26.0 / 48);
+    draw_application(p);
+    p.restore();
+}
+
+// A schematic symbol: the sheet with a resistor between two wire ends.
+void draw_symbol_file(QPainter &p)
+{
+    paper_sheet(p);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(ink, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(QPointF(24, 15), QPointF(24, 21));
+    p.drawRect(QRectF(20, 21, 8, 14));
+    p.drawLine(QPointF(24, 35), QPointF(24, 41));
+    p.setBrush(ink);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(24, 15), 2.2, 2.2);
+    p.drawEllipse(QPointF(24, 41), 2.2, 2.2);
+}
+
+// A footprint: the sheet with two rows of copper lands inside a silk outline.
+void draw_footprint_file(QPainter &p)
+{
+    paper_sheet(p);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1.4));
+    p.drawRect(QRectF(17, 16, 14, 26));
+    for (int i = 0; i < 3; ++i) {
+        const qreal y = 20 + i * 8.5;
+        shape(p, rect_path(QRectF(12, y - 2.2, 8, 4.4), 1), copper, 1);
+        shape(p, rect_path(QRectF(28, y - 2.2, 8, 4.4), 1), copper, 1);
+    }
+}
+
+// The pictures a desktop shows for the program and its three file types,
+// drawn at every size of the icon theme.
+struct desktop_picture {
+    const char *name;
+    void (*draw)(QPainter &);
+};
+const desktop_picture desktop_pictures[] = {
+    {"molvex", draw_application},
+    {"application-x-molvex-project", draw_project_file},
+    {"application-x-molvex-symbol", draw_symbol_file},
+    {"application-x-molvex-footprint", draw_footprint_file},
+};
+const int desktop_sizes[] = {16, 24, 32, 48, 64, 128, 256};
+
 struct icon {
     const char *name;
     void (*draw)(QPainter &);
@@ -753,6 +817,20 @@ int write_all(const QString &dir)
                < 0) {
         std::fprintf(stderr, "draw_icons: cannot write %s\n", qPrintable(f.fileName()));
         return 1;
+    }
+    for (int size : desktop_sizes) {
+        const QString folder = QString("desktop/%1").arg(size);
+        if (!out.mkpath(folder)) {
+            std::fprintf(stderr, "draw_icons: cannot make %s\n", qPrintable(out.filePath(folder)));
+            return 1;
+        }
+        for (const desktop_picture &d : desktop_pictures) {
+            const QString path = out.filePath(QString("%1/%2.png").arg(folder, d.name));
+            if (!render(d.draw, size, 48).save(path, "PNG")) {
+                std::fprintf(stderr, "draw_icons: cannot write %s\n", qPrintable(path));
+                return 1;
+            }
+        }
     }
     return 0;
 }

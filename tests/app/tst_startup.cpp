@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "app/win_help_about.h"
 #include "app/win_main.h"
+#include "model/data_dirs.h"
 #include "settings_sandbox.h"
 #include "support/test_support.h"
 #include <QApplication>
@@ -39,6 +40,8 @@ private slots:
     void refuses_without_font_folder();
     void font_folder_is_enough_to_start();
     void splash_then_main_window();
+    void file_on_command_line_data();
+    void file_on_command_line();
 
 private:
     std::unique_ptr<settings_sandbox> sandbox_;
@@ -67,8 +70,13 @@ void tst_startup::refuses_without_font_folder()
     const report_message &m = state.reporter.messages.first();
     QCOMPARE(m.kind, report_kind::critical);
     QCOMPARE(m.title, QStringLiteral("Molvex"));
-    QCOMPARE(m.text, QStringLiteral("Can't load internal vector font in:\n") + base +
-                         QStringLiteral("/Internal_Vector_Font"));
+    // Every folder looked in is named, the starting folder first.
+    QStringList lines = m.text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.takeFirst(), QStringLiteral("Can't load internal vector font in:"));
+    QCOMPARE(lines.value(0), base + QStringLiteral("/Internal_Vector_Font"));
+    QCOMPARE(lines.value(1), installed_data_folder() + QStringLiteral("/Internal_Vector_Font"));
+    QCOMPARE(lines.value(2), QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                             QStringLiteral("/../share/molvex/Internal_Vector_Font")));
     QVERIFY(!main_window());
     QVERIFY(!any_main_window());
     QCOMPARE(globals().symbol_library_dir, base + QStringLiteral("/Library/SDT"));
@@ -151,6 +159,71 @@ void tst_startup::splash_then_main_window()
     // Closing stored the geometry.
     QVERIFY(QSettings(QStringLiteral("Varno"), QStringLiteral("Molvex")).contains(QStringLiteral("win_size")));
     QVERIFY(state.reporter.messages.isEmpty());
+}
+
+void tst_startup::file_on_command_line_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("message_start");
+    QTest::newRow("example") << source_path(QStringLiteral("data/Projects/Power_Indicator.mvx")) << true << QString();
+    QTest::newRow("missing") << QStringLiteral("no_such_design.mvx") << false << QStringLiteral("Cannot read file ");
+    QTest::newRow("damaged") << QStringLiteral("damaged.mvx") << false << QStringLiteral("The file ");
+}
+
+// A file named on the command line opens in the window; a missing or damaged
+// one gets the reader's message and the window stays open.
+void tst_startup::file_on_command_line()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, opens);
+    QFETCH(QString, message_start);
+    test_state state;
+    settings_sandbox::clear();
+    QTemporaryDir here;
+    QVERIFY(QDir(here.path()).mkpath(QStringLiteral("Internal_Vector_Font")));
+    QFile damaged(here.path() + QStringLiteral("/damaged.mvx"));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a design");
+    damaged.close();
+
+    bool saw_window = false, window_visible = false;
+    QString title;
+    int messages_when_seen = -1;
+    QTimer user;
+    user.setInterval(10);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (auto *about = qobject_cast<win_help_about *>(QApplication::activeModalWidget())) {
+            about->reject();
+        } else if (win_main *w = main_window()) {
+            saw_window = true;
+            window_visible = w->isVisible();
+            title = w->windowTitle().remove(QStringLiteral("[*]"));
+            messages_when_seen = state.reporter.messages.size();
+            w->close();
+        }
+    });
+    user.start();
+    int code = -1;
+    {
+        current_dir cd(here.path());
+        code = start_program(*qApp, file);
+    }
+    user.stop();
+
+    QCOMPARE(code, 0);
+    QVERIFY(saw_window);
+    QVERIFY(window_visible);
+    if (opens) {
+        QCOMPARE(title, QStringLiteral("Power_Indicator.mvx - Molvex"));
+        QCOMPARE(messages_when_seen, 0);
+    } else {
+        QCOMPARE(title, QStringLiteral("Molvex"));
+        QCOMPARE(messages_when_seen, 1);
+        QVERIFY2(state.reporter.messages.first().text.startsWith(message_start),
+                 qPrintable(state.reporter.messages.first().text));
+        QVERIFY(state.reporter.messages.first().text.contains(QFileInfo(file).fileName()));
+    }
 }
 
 QTEST_MAIN(tst_startup)

@@ -1,0 +1,28 @@
+# Removes every file the last "cmake --install" of this build folder wrote,
+# as listed in its install_manifest.txt, and the folders left empty.
+if(NOT EXISTS "install_manifest.txt")
+  message(FATAL_ERROR "Nothing to uninstall: install_manifest.txt is missing (install first).")
+endif()
+file(STRINGS "install_manifest.txt" installed)
+set(folders "")
+foreach(f IN LISTS installed)
+  if(EXISTS "${f}" OR IS_SYMLINK "${f}")
+    file(REMOVE "${f}")
+    message(STATUS "Removed ${f}")
+  endif()
+  get_filename_component(d "${f}" DIRECTORY)
+  list(APPEND folders "${d}")
+endforeach()
+# Folders of the program's own data go when they are left empty, walking up
+# from each removed file's folder while the path is still within share/molvex.
+list(REMOVE_DUPLICATES folders)
+foreach(d IN LISTS folders)
+  while(d MATCHES "/share/molvex(/|$)")
+    file(GLOB left "${d}/*" "${d}/.*")
+    if(left OR NOT IS_DIRECTORY "${d}")
+      break()
+    endif()
+    file(REMOVE_RECURSE "${d}")
+    get_filename_component(d "${d}" DIRECTORY)
+  endwhile()
+endforeach()
