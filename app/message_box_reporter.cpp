@@ -2,8 +2,11 @@
 #include "app/win_main.h"
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <limits>
 
 namespace {
 QMessageBox::Icon icon_of(report_kind kind)
@@ -25,6 +28,49 @@ QWidget *box_parent()
         return modal;
     return main_window();
 }
+}
+
+namespace {
+class dialog_progress : public progress {
+public:
+    explicit dialog_progress(const QString &label)
+        : dialog_(label, QApplication::translate("progress", "Cancel"), 0, steps, box_parent())
+    {
+        dialog_.setWindowTitle(QStringLiteral("Molvex"));
+        dialog_.setWindowModality(Qt::WindowModal);
+        // Shown by advance() once the work has run for half a second, not on
+        // the dialog's own guess of the time left.
+        dialog_.setMinimumDuration(std::numeric_limits<int>::max());
+        dialog_.setAutoClose(false);
+        dialog_.setAutoReset(false);
+        clock_.start();
+    }
+    bool advance(qint64 done, qint64 total) override
+    {
+        // The dialog is touched at most every 40 ms, so a fast loop stays fast;
+        // the events it lets through keep the window painted and Cancel alive.
+        const qint64 now = clock_.elapsed();
+        if (now - last_ >= 40 || done >= total) {
+            last_ = now;
+            dialog_.setValue(total > 0 ? int(qBound<qint64>(0, done * steps / total, steps - 1)) : 0);
+            if (now >= 500 && !dialog_.isVisible())
+                dialog_.show();
+            QCoreApplication::processEvents();
+        }
+        return !dialog_.wasCanceled();
+    }
+
+private:
+    static constexpr int steps = 1000;
+    QProgressDialog dialog_;
+    QElapsedTimer clock_;
+    qint64 last_ = -1000;
+};
+}
+
+std::unique_ptr<progress> message_box_reporter::start_progress(const QString &label)
+{
+    return std::make_unique<dialog_progress>(label);
 }
 
 void message_box_reporter::show(report_kind kind, const QString &title, const QString &text)

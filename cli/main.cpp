@@ -32,6 +32,7 @@ void print_help(FILE *stream)
         QString left = QStringLiteral("%1 %2").arg(QLatin1String(c.name), QLatin1String(c.usage)).trimmed();
         out << "  " << left.leftJustified(22) << " " << c.summary << "\n";
     }
+    out << "\nLong commands print their progress on stderr when --progress is given.\n";
 }
 }
 
@@ -80,6 +81,8 @@ int main(int argc, char **argv)
     // Same data as the program: the current directory first, then the installed data.
     find_data_directories(data_search_folders(QDir::currentPath(), QCoreApplication::applicationDirPath()));
     stderr_reporter rep;
+    // --progress anywhere after the command: long work prints how far it is.
+    rep.print_progress = args.removeAll(QStringLiteral("--progress")) > 0;
     reporter_guard guard(&rep);
     for (const cli_command &c : registry())
         if (name == QLatin1String(c.name))

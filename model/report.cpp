@@ -1,7 +1,52 @@
 #include "model/report.h"
+#include <QElapsedTimer>
 #include <cstdio>
 
 namespace {
+// Work whose progress nobody watches.
+class silent_progress : public progress {
+public:
+    bool advance(qint64, qint64) override { return true; }
+};
+
+// "label: N%" on stderr, at most a line per whole percent and per half second.
+class printed_progress : public progress {
+public:
+    explicit printed_progress(const QString &label) : label_(label.toLocal8Bit()) { clock_.start(); }
+    ~printed_progress() override
+    {
+        if (last_ >= 0 && last_ < 100)
+            std::fprintf(stderr, "%s: 100%%\n", label_.constData());
+    }
+    bool advance(qint64 done, qint64 total) override
+    {
+        const int percent = total > 0 ? int(qBound<qint64>(0, done * 100 / total, 100)) : 0;
+        if (percent > last_ && (last_ < 0 || percent == 100 || clock_.elapsed() >= 500)) {
+            std::fprintf(stderr, "%s: %d%%\n", label_.constData(), percent);
+            last_ = percent;
+            clock_.restart();
+        }
+        return true;
+    }
+private:
+    QByteArray label_;
+    QElapsedTimer clock_;
+    int last_ = -1;
+};
+
+// Counts advances for a test and stops where the test says.
+class scripted_progress : public progress {
+public:
+    explicit scripted_progress(scripted_reporter &owner) : owner_(owner) {}
+    bool advance(qint64, qint64) override
+    {
+        ++owner_.advances;
+        return owner_.cancel_after < 0 || owner_.advances <= owner_.cancel_after;
+    }
+private:
+    scripted_reporter &owner_;
+};
+
 stderr_reporter default_reporter;
 reporter *active = nullptr;
 reporter *active_or_default() { return active ? active : &default_reporter; }
@@ -12,6 +57,26 @@ void set_reporter(reporter *r) { active = r; }
 
 reporter_guard::reporter_guard(reporter *r) : previous_(active) { active = r; }
 reporter_guard::~reporter_guard() { active = previous_; }
+
+std::unique_ptr<progress> reporter::start_progress(const QString &)
+{
+    return std::make_unique<silent_progress>();
+}
+
+std::unique_ptr<progress> report_progress(const QString &label) { return current_reporter().start_progress(label); }
+
+std::unique_ptr<progress> stderr_reporter::start_progress(const QString &label)
+{
+    if (print_progress)
+        return std::make_unique<printed_progress>(label);
+    return reporter::start_progress(label);
+}
+
+std::unique_ptr<progress> scripted_reporter::start_progress(const QString &label)
+{
+    progress_labels << label;
+    return std::make_unique<scripted_progress>(*this);
+}
 
 void report_error(const QString &text, const QString &title) { current_reporter().show(report_kind::critical, title, text); }
 void report_warning(const QString &text, const QString &title) { current_reporter().show(report_kind::warning, title, text); }
