@@ -9,6 +9,7 @@
 #include "model/report.h"
 #include "output/gerber_plot.h"
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -19,8 +20,8 @@ int usage()
     return cli_fail(QStringLiteral("Usage: molvex-cli gerber %1").arg(QLatin1String(gerber_usage)));
 }
 
-// The board layers named by a comma-separated list of keys, in the order
-// given; false with a message for a key that is not a board layer.
+// The board layers named by a comma-separated list of keys, in layer order
+// as Ok writes them; false with a message for a key that is not a board layer.
 bool read_layers(const QString &text, QList<int> &layers, QString &error)
 {
     const QList<int> board = gerber_layers();
@@ -37,6 +38,7 @@ bool read_layers(const QString &text, QList<int> &layers, QString &error)
         if (!layers.contains(l))
             layers.append(l);
     }
+    std::sort(layers.begin(), layers.end());
     return true;
 }
 
