@@ -8,6 +8,7 @@
 #include "output/gerber_writer.h"
 #include <QCoreApplication>
 #include <QPolygon>
+#include <QVector>
 #include <cmath>
 #include <cstdlib>
 
@@ -278,16 +279,30 @@ void write_gerber_object(gerber_writer &w, const myObject &o, bool schematic, bo
     }
 }
 
-bool write_gerber_layer(const myDocument &doc, int layer, const gerber_options &options, QByteArray &out,
-                        QString *error)
+namespace {
+
+// One file's objects, in the order of the document's object list.
+using object_run = QVector<const myObject *>;
+
+// The objects of each layer, gathered in one walk over the document.
+QVector<object_run> objects_of(const myDocument &doc, const QList<int> &layers, const gerber_options &options)
+{
+    QVector<object_run> runs(layers.size());
+    for (const myObject *o : doc.scene)
+        for (int i = 0; i < layers.size(); ++i)
+            if (gerber_takes(*o, layers[i], options))
+                runs[i].append(o);
+    return runs;
+}
+
+bool plot_run(const object_run &objects, bool schematic, const gerber_options &options, QByteArray &out,
+              QString *error)
 {
     gerber_writer w(QStringLiteral("Gerber R-274X file produced by Molvex ") + options.program_version);
-    for (const myObject *o : doc.scene) {
-        if (!gerber_takes(*o, layer, options))
-            continue;
+    for (const myObject *o : objects) {
         // In board-and-drills mode only through holes are drilled circles.
         const bool drilled = options.board_and_drills && is_pad(*o) && through_hole(*o);
-        write_gerber_object(w, *o, doc.is_schematic, drilled);
+        write_gerber_object(w, *o, schematic, drilled);
         if (!w.ok())
             break;
     }
@@ -299,6 +314,14 @@ bool write_gerber_layer(const myDocument &doc, int layer, const gerber_options &
     }
     out = w.finish();
     return true;
+}
+
+} // namespace
+
+bool write_gerber_layer(const myDocument &doc, int layer, const gerber_options &options, QByteArray &out,
+                        QString *error)
+{
+    return plot_run(objects_of(doc, {layer}, options).first(), doc.is_schematic, options, out, error);
 }
 
 QList<gerber_file> gerber_file_list(const QList<int> &layers, const QString &directory, const QString &name,
@@ -328,9 +351,14 @@ bool write_gerber_files(const myDocument &doc, const QList<gerber_file> &files, 
 {
     bool all = true;
     QByteArray bytes;
-    for (const gerber_file &f : files) {
+    QList<int> layers;
+    for (const gerber_file &f : files)
+        layers.append(f.layer);
+    const QVector<object_run> runs = objects_of(doc, layers, options);
+    for (int i = 0; i < files.size(); ++i) {
+        const gerber_file &f = files[i];
         QString why;
-        if (!write_gerber_layer(doc, f.layer, options, bytes, &why) || !write_file_safely(f.path, bytes, &why)) {
+        if (!plot_run(runs[i], doc.is_schematic, options, bytes, &why) || !write_file_safely(f.path, bytes, &why)) {
             rep.show(report_kind::warning, QStringLiteral("Molvex"), tr("Cannot write file %1:\n%2").arg(f.path, why));
             all = false;
             continue;

@@ -22,42 +22,48 @@ bool gerber_number(qint64 v, bool with_point, QByteArray &out)
         digits[count++] = char('0' + rest % 10);
         rest /= 10;
     } while (rest);
+    // The text is put together here and appended once.
+    char text[16];
+    int t = 0;
     if (with_point) {
         // Sizes: at least one ten-thousandth of an inch, four decimals, no
         // sign (an aperture has no negative size).
         if (n == 0)
             digits[0] = '1';
         if (count <= 4) {
-            out.append("0.", 2);
+            text[t++] = '0';
+            text[t++] = '.';
             for (int i = count; i < 4; ++i)
-                out.append('0');
+                text[t++] = '0';
             for (int i = count - 1; i >= 0; --i)
-                out.append(digits[i]);
+                text[t++] = digits[i];
         } else {
             for (int i = count - 1; i >= 0; --i) {
-                out.append(digits[i]);
+                text[t++] = digits[i];
                 if (i == 4)
-                    out.append('.');
+                    text[t++] = '.';
             }
         }
-        return true;
+    } else {
+        // Coordinates: leading zeros carry no meaning in the declared
+        // format; one to three digits are padded to five, four and five
+        // digits to six. A zero has no sign.
+        if (negative && n != 0)
+            text[t++] = '-';
+        static const int padded[7] = {0, 5, 5, 5, 6, 6, 6};
+        for (int i = count; i < padded[count]; ++i)
+            text[t++] = '0';
+        for (int i = count - 1; i >= 0; --i)
+            text[t++] = digits[i];
     }
-    // Coordinates: leading zeros carry no meaning in the declared format;
-    // one to three digits are padded to five, four and five digits to six.
-    // A zero has no sign.
-    if (negative && n != 0)
-        out.append('-');
-    static const int padded[7] = {0, 5, 5, 5, 6, 6, 6};
-    for (int i = count; i < padded[count]; ++i)
-        out.append('0');
-    for (int i = count - 1; i >= 0; --i)
-        out.append(digits[i]);
+    out.append(text, t);
     return true;
 }
 
 gerber_writer::gerber_writer(const QString &comment) : comment_(comment.toUtf8())
 {
     body_.reserve(1 << 16);
+    line_.reserve(32);   // kept when emptied for the next line
 }
 
 void gerber_writer::number(qint64 v, bool with_point, QByteArray &out)
@@ -106,11 +112,14 @@ void gerber_writer::select(int dcode)
 
 void gerber_writer::operation(const QPoint &p, const char *code)
 {
-    body_.append('X');
-    number(p.x(), false, body_);
-    body_.append('Y');
-    number(-qint64(p.y()), false, body_);
-    body_.append(code);
+    // One line is put together apart and appended once.
+    line_.resize(0);
+    line_.append('X');
+    number(p.x(), false, line_);
+    line_.append('Y');
+    number(-qint64(p.y()), false, line_);
+    line_.append(code, 5);
+    body_.append(line_);
 }
 
 void gerber_writer::stroke(const QPolygon &points, bool closed)

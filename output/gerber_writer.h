@@ -63,6 +63,7 @@ private:
 
     QByteArray comment_;
     QByteArray body_;
+    QByteArray line_;
     QList<QByteArray> definitions_;
     QHash<QByteArray, int> codes_;
     QString error_;
