@@ -17,7 +17,7 @@ namespace {
 QString tr(const char *text) { return QCoreApplication::translate("gerber_plot", text); }
 
 // The aperture of an object: a circle of size a, a rectangle a x b, or none.
-struct aperture_spec {
+struct aperture_form {
     enum shape_kind { none, circle, rectangle } shape = none;
     qint64 a = 0, b = 0;
 };
@@ -42,9 +42,9 @@ void pad_size(const myObject &o, qint64 &w, qint64 &h)
 
 int pad_shape_of(const myObject &o) { return o.kind == OBJ_VIA ? int(PAD_ROUND) : int(o.shape); }
 
-aperture_spec spec_of(const myObject &o, bool board_and_drills)
+aperture_form form_of(const myObject &o, bool board_and_drills)
 {
-    auto circle = [](qint64 d) { return aperture_spec{aperture_spec::circle, d, 0}; };
+    auto circle = [](qint64 d) { return aperture_form{aperture_form::circle, d, 0}; };
     switch (o.kind) {
     case OBJ_WIRE:
     case OBJ_POLYLINE:
@@ -53,7 +53,7 @@ aperture_spec spec_of(const myObject &o, bool board_and_drills)
         return circle(whole_pen(o.pen_width));
     case OBJ_POLYGON:
         // A filled polygon is its region alone, as the screen fills it.
-        return o.fill ? aperture_spec() : circle(whole_pen(o.pen_width));
+        return o.fill ? aperture_form() : circle(whole_pen(o.pen_width));
     case OBJ_TEXT:
     case OBJ_IDENT:
         return circle(qint64(o.text_height) * 50);
@@ -73,17 +73,17 @@ aperture_spec spec_of(const myObject &o, bool board_and_drills)
         switch (pad_shape_of(o)) {
         case PAD_ROUND:
             // An oval pad is the filled ellipse the screen shows.
-            return w == h ? circle(w) : aperture_spec();
+            return w == h ? circle(w) : aperture_form();
         case PAD_RECTANGLE:
-            return aperture_spec{aperture_spec::rectangle, w, h};
+            return aperture_form{aperture_form::rectangle, w, h};
         case PAD_ROUNDED_RECTANGLE:
             return circle(std::min(w, h));
         default:
-            return aperture_spec();
+            return aperture_form();
         }
     }
     default:
-        return aperture_spec();
+        return aperture_form();
     }
 }
 
@@ -205,13 +205,13 @@ bool gerber_takes(const myObject &o, int layer, const gerber_options &options)
 
 QByteArray aperture_definition(const myObject &o, bool board_and_drills)
 {
-    const aperture_spec s = spec_of(o, board_and_drills);
+    const aperture_form s = form_of(o, board_and_drills);
     QByteArray d;
     bool ok = true;
-    if (s.shape == aperture_spec::circle) {
+    if (s.shape == aperture_form::circle) {
         d = "C,";
         ok = gerber_number(s.a, true, d);
-    } else if (s.shape == aperture_spec::rectangle) {
+    } else if (s.shape == aperture_form::rectangle) {
         d = "R,";
         ok = gerber_number(s.a, true, d) && (d.append('X'), gerber_number(s.b, true, d));
     }
@@ -220,7 +220,7 @@ QByteArray aperture_definition(const myObject &o, bool board_and_drills)
 
 void write_gerber_object(gerber_writer &w, const myObject &o, bool schematic, bool board_and_drills)
 {
-    const aperture_spec s = spec_of(o, board_and_drills);
+    const aperture_form s = form_of(o, board_and_drills);
     // Regions come first: the pen outline of a filled shape lies over its edge.
     if (o.fill && (o.kind == OBJ_ELLIPSE || o.kind == OBJ_RECTANGLE || o.kind == OBJ_POLYGON)) {
         if (o.kind == OBJ_ELLIPSE)
@@ -230,9 +230,9 @@ void write_gerber_object(gerber_writer &w, const myObject &o, bool schematic, bo
         else
             w.region(o.points);
     }
-    if (s.shape == aperture_spec::circle)
+    if (s.shape == aperture_form::circle)
         w.select(w.circle(s.a));
-    else if (s.shape == aperture_spec::rectangle)
+    else if (s.shape == aperture_form::rectangle)
         w.select(w.rectangle(s.a, s.b));
     switch (o.kind) {
     case OBJ_WIRE:

@@ -1,6 +1,7 @@
 #pragma once
 // A board with every kind the plot knows, every pad shape and every filled
-// shape, and the plot reader run as a user runs it: gerbv's PNG export.
+// shape, and the plot reader run as a user runs it: the PNG export of the
+// Debian package gerbv.
 #include "io/io_fixtures.h"
 #include "model/document.h"
 #include <QDir>
@@ -13,17 +14,17 @@
 
 namespace gerber_fixtures {
 
-inline QString gerbv_path() { return QStandardPaths::findExecutable(QStringLiteral("gerbv")); }
+inline QString plot_reader_path() { return QStandardPaths::findExecutable(QStringLiteral("gerbv")); }
 
 struct reader_result {
     int code = -1;
     QString err;
 };
 
-// gerbv's PNG export of a plot file. With a non-empty window: the scene
+// The plot reader's PNG export of a plot file. With a non-empty window: the scene
 // rectangle `area` (document units, y down) onto an image of `size` pixels,
 // white ink on black, no border and no smoothing.
-inline reader_result gerbv_png(const QString &plot, const QString &png, const QRect &area = QRect(),
+inline reader_result plot_reader_png(const QString &plot, const QString &png, const QRect &area = QRect(),
                                const QSize &size = QSize())
 {
     QStringList args{QStringLiteral("-x"), QStringLiteral("png"), QStringLiteral("-o"), png};
@@ -37,7 +38,7 @@ inline reader_result gerbv_png(const QString &plot, const QString &png, const QR
     }
     args << plot;
     QProcess p;
-    p.start(gerbv_path(), args);
+    p.start(plot_reader_path(), args);
     reader_result r;
     if (!p.waitForFinished(120000)) {
         p.kill();
@@ -49,8 +50,8 @@ inline reader_result gerbv_png(const QString &plot, const QString &png, const QR
     return r;
 }
 
-// Reads a plot file as gerbv does, into a scratch image next to it.
-inline reader_result gerbv_reads(const QString &plot) { return gerbv_png(plot, plot + QStringLiteral(".png")); }
+// Reads a plot file with the plot reader, into a scratch image next to it.
+inline reader_result plot_reader_reads(const QString &plot) { return plot_reader_png(plot, plot + QStringLiteral(".png")); }
 
 inline myObject *shape(myDocument &d, int kind, int layer, int x, int y, int w, int h, double pen, bool fill)
 {

@@ -68,10 +68,10 @@ void tst_cli_gerber::all_ten_layers_by_default()
     QVERIFY(top.startsWith("G04 Gerber R-274X file produced by Molvex 1.4.3*\n%FSLAX24Y24*%\n%MOIN*%\n"));
     QVERIFY(top.endsWith("M02*\n"));
     QVERIFY(top.contains("D03*"));
-    if (!gerber_fixtures::gerbv_path().isEmpty())
+    if (!gerber_fixtures::plot_reader_path().isEmpty())
         for (const QString &k : keys) {
             const gerber_fixtures::reader_result g =
-                gerber_fixtures::gerbv_reads(QStringLiteral("%1/Power_Indicator_%2.gbr").arg(out, k));
+                gerber_fixtures::plot_reader_reads(QStringLiteral("%1/Power_Indicator_%2.gbr").arg(out, k));
             QCOMPARE(g.code, 0);
             QVERIFY2(g.err.isEmpty(), qPrintable(g.err));
         }

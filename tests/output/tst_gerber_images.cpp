@@ -1,6 +1,6 @@
 // The plotted files as a plot reader shows them against the screen: every
 // layer of a board with every kind, pad shape and filled shape, and of the
-// example board, written by molvex-cli gerber, read by gerbv and compared
+// example board, written by molvex-cli gerber, read by the plot reader and compared
 // pixel by pixel with molvex-cli render of the same layer and window.
 //
 // Each inked pixel of one image must lie within one pixel of ink in the
@@ -136,8 +136,8 @@ void tst_gerber_images::initTestCase()
 {
     if (!QFile::exists(molvex_cli_path()))
         QSKIP("molvex-cli is not built");
-    if (gerber_fixtures::gerbv_path().isEmpty())
-        QSKIP("gerbv is not installed (scripts/setup installs it)");
+    if (gerber_fixtures::plot_reader_path().isEmpty())
+        QSKIP("the plot reader is not installed (scripts/setup installs it)");
     QVERIFY(dir_.isValid());
     // The images stay for a look when asked.
     dir_.setAutoRemove(qEnvironmentVariableIsEmpty("MOLVEX_KEEP_TEST_FILES"));
@@ -231,7 +231,7 @@ void tst_gerber_images::plot_matches_screen()
     }
 
     const QString png = out + QStringLiteral("/plot.png");
-    const gerber_fixtures::reader_result read = gerber_fixtures::gerbv_png(plot, png, area, size);
+    const gerber_fixtures::reader_result read = gerber_fixtures::plot_reader_png(plot, png, area, size);
     QCOMPARE(read.code, 0);
     QCOMPARE(read.err, QString());
     const mask plotted = ink_of(QImage(png), {qRgb(0, 0, 0)});

@@ -1,7 +1,7 @@
 // The walk over a board that feeds the Gerber writer: which objects go into
 // which layer's file, the aperture and blocks of each kind and pad shape,
 // whole files of one small board, the file names of a run and its checked
-// writing. Every file written here is read back by gerbv.
+// writing. Every file written here is read back by the plot reader.
 #include "font/vector_font.h"
 #include "gerber_fixtures.h"
 #include "model/globals.h"
@@ -403,20 +403,20 @@ void tst_gerber_plot::writing_files()
         if (!written.contains(f.path))
             continue;
         QCOMPARE(read_file_bytes(f.path), layer_file(*doc, f.layer, options));
-        if (!gerbv_path().isEmpty()) {
-            const reader_result r = gerbv_reads(f.path);
+        if (!plot_reader_path().isEmpty()) {
+            const reader_result r = plot_reader_reads(f.path);
             QCOMPARE(r.code, 0);
             QVERIFY2(r.err.isEmpty(), qPrintable(f.path + QStringLiteral(": ") + r.err));
         }
     }
-    // Board and drills, read by gerbv too.
+    // Board and drills, read back too.
     options.board_and_drills = true;
     const QList<gerber_file> bd = gerber_file_list({}, out, QStringLiteral("b_board_and_drills"), true);
     rep.clear();
     QVERIFY(write_gerber_files(*doc, bd, options, rep));
     QVERIFY(rep.messages.isEmpty());
-    if (!gerbv_path().isEmpty()) {
-        const reader_result r = gerbv_reads(bd[0].path);
+    if (!plot_reader_path().isEmpty()) {
+        const reader_result r = plot_reader_reads(bd[0].path);
         QCOMPARE(r.code, 0);
         QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
     }
