@@ -30,7 +30,6 @@ void win_main::connection_check_junction(node_data *) {}
 void win_main::line_exit() {}
 
 // ---- Document settings dialogs ----
-void win_main::documents_layers() {}
 void win_main::documents_grid() {}
 void win_main::documents_artistic_grid() {}
 void win_main::documents_style() {}
@@ -56,9 +55,7 @@ void win_main::tools_library_info() {}
 
 // ---- Outputs ----
 void win_main::output_bom() {}
-void win_main::output_gerber() {}
 void win_main::output_drill() {}
-void win_main::output_board_and_drills() {}
 
 // ---- Tools menu ----
 void win_main::tools_options() {}

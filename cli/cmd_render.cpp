@@ -18,7 +18,7 @@ namespace {
 int usage()
 {
     return cli_fail(QStringLiteral(
-        "Usage: molvex-cli render FILE OUT.png [--document NAME|INDEX] [--size WxH] [--width W] [--height H] [--mode gerber|draft] [--area X,Y,W,H]"));
+        "Usage: molvex-cli render FILE OUT.png [--document NAME|INDEX] [--size WxH] [--width W] [--height H] [--mode gerber|draft] [--area X,Y,W,H] [--layers KEY,...]"));
 }
 
 // The document named by `which`: its exact name, else its position (from 1)
@@ -99,16 +99,26 @@ int run_render(const QStringList &args)
     QString which;
     QString mode;
     QRect area;
+    QList<int> layers;
     int width = 1600, height = 1000;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         if (a == QLatin1String("--document") || a == QLatin1String("--width") || a == QLatin1String("--height")
-            || a == QLatin1String("--size") || a == QLatin1String("--mode") || a == QLatin1String("--area")) {
+            || a == QLatin1String("--size") || a == QLatin1String("--mode") || a == QLatin1String("--area")
+            || a == QLatin1String("--layers")) {
             if (i + 1 >= args.size())
                 return usage();
             const QString &v = args[++i];
             if (a == QLatin1String("--document"))
                 which = v;
+            else if (a == QLatin1String("--layers")) {
+                for (const QString &key : v.split(QLatin1Char(','))) {
+                    const int l = layer_index(key.trimmed());
+                    if (l < 0)
+                        return cli_fail(QStringLiteral("--layers wants layer keys such as CopperTop,SilkTop; \"%1\" is not one.").arg(key));
+                    layers.append(l);
+                }
+            }
             else if (a == QLatin1String("--area")) {
                 if (!read_area(v, area))
                     return cli_fail(QStringLiteral("--area wants X,Y,W,H in internal units with W and H positive, not \"%1\".").arg(v));
@@ -155,6 +165,10 @@ int run_render(const QStringList &args)
     // The board draw mode is the file's, unless asked for.
     if (!mode.isEmpty())
         g.settings.live.PCB_pad_via_filled = mode == QLatin1String("gerber");
+    // Only the layers asked for are shown.
+    if (!layers.isEmpty())
+        for (int l = 0; l < layer_count; ++l)
+            doc->layer_state[l][0] = layers.contains(l) ? 1 : 0;
     if (type == FILE_PROJECT)
         g.project->number_pages(labelling_date());
 
@@ -190,7 +204,7 @@ int run_render(const QStringList &args)
     return 0;
 }
 
-const cli_registration render_reg({"render", "FILE OUT.png [--document NAME|INDEX] [--size WxH] [--width W] [--height H] [--mode gerber|draft] [--area X,Y,W,H]",
+const cli_registration render_reg({"render", "FILE OUT.png [--document NAME|INDEX] [--size WxH] [--width W] [--height H] [--mode gerber|draft] [--area X,Y,W,H] [--layers KEY,...]",
                                    "paint a schematic or board of a file into a PNG image", run_render});
 
 } // namespace

@@ -82,6 +82,11 @@ int layer_index(const QString &key)
     return -1;
 }
 
+QString layer_key(int layer)
+{
+    return layer >= 0 && layer < layer_count ? QString::fromLatin1(layer_defs[layer].key) : QString();
+}
+
 int opposite_layer(int layer)
 {
     if (layer >= LAYER_PASTE_TOP && layer <= LAYER_PASTE_BOTTOM)

@@ -53,6 +53,8 @@ struct setting_entry {
 
 // Index of a layer by its file key, -1 when unknown.
 int layer_index(const QString &key);
+// File key of a layer ("CopperTop"), empty for an index out of the table.
+QString layer_key(int layer);
 // Top and bottom layers pair up when a footprint changes side.
 int opposite_layer(int layer);
 

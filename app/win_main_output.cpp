@@ -1,0 +1,56 @@
+// The window's Gerber and board-and-drills outputs and the Layers dialog of
+// a board.
+#include "app/win_main.h"
+#include "dialogs/my_layers.h"
+#include "dialogs/win_edit_layers.h"
+#include "dialogs/win_gerber.h"
+#include "model/document.h"
+#include "model/globals.h"
+#include "model/report.h"
+#include "output/gerber_plot.h"
+
+namespace {
+
+// Runs the Gerber dialog in either mode on the current board.
+void run_gerber_dialog(win_main *window, bool board_and_drills)
+{
+    app_state &g = globals();
+    myDocument *doc = g.current_document;
+    if (!doc || doc->is_schematic)
+        return;
+    if (gerber_planes_sketched(*doc))
+        report_warning(QObject::tr("Ground Planes are only sketched."));
+    win_gerber dialog(doc, g.settings, window->current_path(), board_and_drills, g.program_version, window);
+    dialog.exec();
+    if (QWidget *v = window->current_view())
+        v->setFocus();
+}
+
+} // namespace
+
+void win_main::output_gerber()
+{
+    end_tool_operation();
+    run_gerber_dialog(this, false);
+}
+
+void win_main::output_board_and_drills()
+{
+    end_tool_operation();
+    run_gerber_dialog(this, true);
+}
+
+void win_main::documents_layers()
+{
+    end_tool_operation();
+    myDocument *doc = globals().current_document;
+    if (!doc || doc->is_schematic)
+        return;
+    win_edit_layers dialog(doc, globals().settings, this,
+                           Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                               | Qt::MSWindowsFixedSizeDialogHint);
+    connect(dialog.table, &My_Layers::status_changed, this, &win_main::sb_refresh);
+    connect(dialog.table, &My_Layers::document_changed, this, [this] { repaint_document(); });
+    dialog.layer_change = [this] { update_tool_actions(); };
+    dialog.exec();
+}

@@ -1,0 +1,113 @@
+// molvex-cli gerber: writes the Gerber files of a file's board as Output ▸
+// Gerber writes them (or the board-and-drills plot), with the file's base
+// name as root name, one line per file written.
+#include "cli/commands.h"
+#include "font/vector_font.h"
+#include "io/file_format.h"
+#include "model/document.h"
+#include "model/globals.h"
+#include "model/report.h"
+#include "output/gerber_plot.h"
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+const char *const gerber_usage = "FILE OUTDIR [--layers KEY,...] [--board-and-drills]";
+
+int usage()
+{
+    return cli_fail(QStringLiteral("Usage: molvex-cli gerber %1").arg(QLatin1String(gerber_usage)));
+}
+
+// The board layers named by a comma-separated list of keys, in layer order
+// as Ok writes them; false with a message for a key that is not a board layer.
+bool read_layers(const QString &text, QList<int> &layers, QString &error)
+{
+    const QList<int> board = gerber_layers();
+    for (const QString &part : text.split(QLatin1Char(','))) {
+        const QString key = part.trimmed();
+        const int l = layer_index(key);
+        if (!board.contains(l)) {
+            QStringList keys;
+            for (int b : board)
+                keys << layer_key(b);
+            error = QStringLiteral("Unknown board layer \"%1\"; the keys are %2.").arg(key, keys.join(QLatin1Char(',')));
+            return false;
+        }
+        if (!layers.contains(l))
+            layers.append(l);
+    }
+    std::sort(layers.begin(), layers.end());
+    return true;
+}
+
+int run_gerber(const QStringList &args)
+{
+    QStringList files;
+    QList<int> layers;
+    bool layers_given = false;
+    gerber_options options;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == QLatin1String("--layers")) {
+            if (i + 1 >= args.size())
+                return usage();
+            QString error;
+            if (!read_layers(args[++i], layers, error))
+                return cli_fail(error);
+            layers_given = true;
+        } else if (a == QLatin1String("--board-and-drills")) {
+            options.board_and_drills = true;
+        } else if (a.startsWith(QLatin1String("--"))) {
+            return usage();
+        } else {
+            files.append(a);
+        }
+    }
+    if (files.size() != 2)
+        return usage();
+    if (options.board_and_drills && layers_given)
+        return cli_fail(QStringLiteral("--layers does not go with --board-and-drills: that plot is the Board layer."));
+    if (files[0].isEmpty() || files[1].isEmpty())
+        return usage();
+
+    app_state &g = globals();
+    if (!load_vector_font())
+        return cli_fail(QStringLiteral("Can't load internal vector font in:\n%1").arg(g.vector_font_dir));
+    auto project = std::make_unique<myProject>();
+    int type = FILE_NONE;
+    if (!read_file(files[0], *project, type))
+        return 1;
+    myDocument *board = nullptr;
+    for (const project_entry &e : project->entries)
+        if (e.doc && !e.doc->is_schematic) {
+            board = e.doc;
+            break;
+        }
+    if (!board)
+        return cli_fail(QStringLiteral("The file holds no board."));
+    g.open_file_type = type;
+    g.project = std::move(project);
+    g.current_document = board;
+
+    reporter &rep = current_reporter();
+    if (gerber_planes_sketched(*board))
+        rep.show(report_kind::warning, QStringLiteral("Warning"), QStringLiteral("Ground Planes are only sketched."));
+    options.program_version = g.program_version;
+    const QFileInfo input(files[0]);
+    const QString name = input.completeBaseName() + (options.board_and_drills ? QStringLiteral("_board_and_drills") : QString());
+    const QList<gerber_file> list = gerber_file_list(layers_given ? layers : gerber_layers(), files[1], name,
+                                                     options.board_and_drills);
+    QStringList written;
+    const bool all = write_gerber_files(*board, list, options, rep, &written);
+    for (const gerber_file &f : list)
+        if (written.contains(f.path))
+            cli_out(QStringLiteral("%1 -> %2").arg(layer_key(f.layer), f.path));
+    return all ? 0 : 1;
+}
+
+const cli_registration gerber_reg({"gerber", gerber_usage,
+                                   "write the board's Gerber files (all ten layers by default)", run_gerber});
+
+} // namespace

@@ -1,0 +1,380 @@
+#include "output/gerber_plot.h"
+#include "font/vector_font.h"
+#include "io/safe_write.h"
+#include "model/document.h"
+#include "model/object.h"
+#include "model/report.h"
+#include "model/settings.h"
+#include "output/gerber_writer.h"
+#include <QCoreApplication>
+#include <QPolygon>
+#include <QVector>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+QString tr(const char *text) { return QCoreApplication::translate("gerber_plot", text); }
+
+// The aperture of an object: a circle of size a, a rectangle a x b, or none.
+struct aperture_form {
+    enum shape_kind { none, circle, rectangle } shape = none;
+    qint64 a = 0, b = 0;
+};
+
+bool is_pad(const myObject &o) { return o.kind == OBJ_PAD || o.kind == OBJ_VIA; }
+bool through_hole(const myObject &o) { return o.layer != o.layer_to; }
+
+// A pen width as a whole number of units (truncated; nonsense reads as 0).
+qint64 whole_pen(double w)
+{
+    if (!(std::fabs(w) < 1e15))
+        return 0;
+    return qint64(w);
+}
+
+// Width and height a pad or via is drawn with (a via is as high as wide).
+void pad_size(const myObject &o, qint64 &w, qint64 &h)
+{
+    w = o.width;
+    h = o.kind == OBJ_VIA ? o.width : o.height;
+}
+
+int pad_shape_of(const myObject &o) { return o.kind == OBJ_VIA ? int(PAD_ROUND) : int(o.shape); }
+
+aperture_form form_of(const myObject &o, bool board_and_drills)
+{
+    auto circle = [](qint64 d) { return aperture_form{aperture_form::circle, d, 0}; };
+    switch (o.kind) {
+    case OBJ_WIRE:
+    case OBJ_POLYLINE:
+    case OBJ_ELLIPSE:
+    case OBJ_RECTANGLE:
+        return circle(whole_pen(o.pen_width));
+    case OBJ_POLYGON:
+        // A filled polygon is its region alone, as the screen fills it.
+        return o.fill ? aperture_form() : circle(whole_pen(o.pen_width));
+    case OBJ_TEXT:
+    case OBJ_IDENT:
+        return circle(qint64(o.text_height) * 50);
+    case OBJ_GROUNDPLANE:
+        switch (o.shape) {
+        case 0: return circle(o.width);
+        case 1: return circle(o.width / 2);
+        case 2: return circle(o.width / 4);
+        default: return circle(0);   // drawn as a hairline on screen
+        }
+    case OBJ_PAD:
+    case OBJ_VIA: {
+        if (board_and_drills)
+            return circle(o.drill);
+        qint64 w, h;
+        pad_size(o, w, h);
+        switch (pad_shape_of(o)) {
+        case PAD_ROUND:
+            // An oval pad is the filled ellipse the screen shows.
+            return w == h ? circle(w) : aperture_form();
+        case PAD_RECTANGLE:
+            return aperture_form{aperture_form::rectangle, w, h};
+        case PAD_ROUNDED_RECTANGLE:
+            return circle(std::min(w, h));
+        default:
+            return aperture_form();
+        }
+    }
+    default:
+        return aperture_form();
+    }
+}
+
+QPoint at(qint64 x, qint64 y) { return QPoint(clamp_int(x), clamp_int(y)); }
+
+QPoint anchor_of(const myObject &o)
+{
+    return o.node1 ? QPoint(o.node1->x, o.node1->y) : QPoint(o.x1, o.y1);
+}
+
+// The outline of an ellipse object: centre and radii in whole units from its
+// box, a vertex every 10 degrees (5 when a side exceeds 20000 units, 2 when
+// one exceeds 40000), computed in single precision and truncated.
+QPolygon plotted_ellipse(const myObject &o)
+{
+    const qint64 w = o.width, h = o.height;
+    const qint64 cx = o.x1 + w / 2, cy = o.y1 + h / 2;
+    const float rx = float(w / 2), ry = float(h / 2);
+    const qint64 aw = std::abs(w), ah = std::abs(h);
+    const int step = (aw <= 20000 && ah <= 20000) ? 10 : (aw <= 40000 && ah <= 40000) ? 5 : 2;
+    QPolygon outline;
+    outline.reserve(360 / step);
+    for (int degrees = 0; degrees < 360; degrees += step) {
+        const float a = float(degrees) * float(M_PI) / 180.0f;
+        outline.append(at(qint64(std::trunc(float(cx) + std::cos(a) * rx)),
+                          qint64(std::trunc(float(cy) + std::sin(a) * ry))));
+    }
+    return outline;
+}
+
+QPolygon rectangle_outline(const myObject &o)
+{
+    const qint64 x = o.x1, y = o.y1, w = o.width, h = o.height;
+    QPolygon r;
+    r << at(x, y) << at(x + w, y) << at(x + w, y + h) << at(x, y + h);
+    return r;
+}
+
+void write_pad(gerber_writer &w, const myObject &o, bool board_and_drills)
+{
+    const QPoint c = anchor_of(o);
+    if (board_and_drills) {
+        w.flash(c);
+        return;
+    }
+    qint64 pw, ph;
+    pad_size(o, pw, ph);
+    switch (pad_shape_of(o)) {
+    case PAD_ROUND:
+        if (pw == ph)
+            w.flash(c);
+        else if (pw > 0 && ph > 0)
+            w.region(ellipse_outline(c.x(), c.y(), int(pw), int(ph)));
+        break;
+    case PAD_RECTANGLE:
+        w.flash(c);
+        break;
+    case PAD_ROUNDED_RECTANGLE: {
+        // A stroke between the centres of the end circles.
+        const qint64 d = std::abs(pw - ph) / 2;
+        if (d == 0)
+            w.flash(c);
+        else if (pw > ph) {
+            w.move(at(qint64(c.x()) - d, c.y()));
+            w.draw(at(qint64(c.x()) + d, c.y()));
+        } else {
+            w.move(at(c.x(), qint64(c.y()) + d));
+            w.draw(at(c.x(), qint64(c.y()) - d));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// Stroke buffers reused between texts.
+QPolygon text_dots;
+QPolygon text_segments;
+
+} // namespace
+
+QList<int> gerber_layers()
+{
+    QList<int> out;
+    for (int l = LAYER_BOARD; l <= LAYER_HELP; ++l)
+        out.append(l);
+    return out;
+}
+
+bool gerber_takes(const myObject &o, int layer, const gerber_options &options)
+{
+    if (options.only_selected && !o.selected)
+        return false;
+    switch (o.kind) {
+    case OBJ_WIRE:
+    case OBJ_POLYLINE:
+    case OBJ_ELLIPSE:
+    case OBJ_RECTANGLE:
+    case OBJ_POLYGON:
+    case OBJ_TEXT:
+    case OBJ_IDENT:
+    case OBJ_GROUNDPLANE:
+        return o.layer == layer;
+    case OBJ_PAD:
+    case OBJ_VIA: {
+        if (options.board_and_drills && through_hole(o))
+            return true;
+        int lo, hi;
+        o.layer_span(lo, hi);
+        auto spans = [&](int l) { return lo <= l && l <= hi; };
+        return spans(layer) || (layer == LAYER_MASK_TOP && spans(LAYER_COPPER_TOP))
+            || (layer == LAYER_MASK_BOTTOM && spans(LAYER_COPPER_BOTTOM));
+    }
+    default:
+        return false;
+    }
+}
+
+QByteArray aperture_definition(const myObject &o, bool board_and_drills)
+{
+    const aperture_form s = form_of(o, board_and_drills);
+    QByteArray d;
+    bool ok = true;
+    if (s.shape == aperture_form::circle) {
+        d = "C,";
+        ok = gerber_number(s.a, true, d);
+    } else if (s.shape == aperture_form::rectangle) {
+        d = "R,";
+        ok = gerber_number(s.a, true, d) && (d.append('X'), gerber_number(s.b, true, d));
+    }
+    return ok ? d : QByteArray();
+}
+
+void write_gerber_object(gerber_writer &w, const myObject &o, bool schematic, bool board_and_drills)
+{
+    const aperture_form s = form_of(o, board_and_drills);
+    // Regions come first: the pen outline of a filled shape lies over its edge.
+    if (o.fill && (o.kind == OBJ_ELLIPSE || o.kind == OBJ_RECTANGLE || o.kind == OBJ_POLYGON)) {
+        if (o.kind == OBJ_ELLIPSE)
+            w.region(plotted_ellipse(o));
+        else if (o.kind == OBJ_RECTANGLE)
+            w.region(rectangle_outline(o));
+        else
+            w.region(o.points);
+    }
+    if (s.shape == aperture_form::circle)
+        w.select(w.circle(s.a));
+    else if (s.shape == aperture_form::rectangle)
+        w.select(w.rectangle(s.a, s.b));
+    switch (o.kind) {
+    case OBJ_WIRE:
+        w.move(o.node1 ? QPoint(o.node1->x, o.node1->y) : QPoint(o.x1, o.y1));
+        w.draw(o.node2 ? QPoint(o.node2->x, o.node2->y) : QPoint(o.x2, o.y2));
+        break;
+    case OBJ_POLYLINE:
+        w.stroke(o.points, false);
+        break;
+    case OBJ_ELLIPSE:
+        w.stroke(plotted_ellipse(o), true);
+        break;
+    case OBJ_RECTANGLE:
+        w.stroke(rectangle_outline(o), true);
+        break;
+    case OBJ_POLYGON:
+        if (!o.fill)
+            w.stroke(o.points, true);
+        break;
+    case OBJ_TEXT:
+    case OBJ_IDENT:
+        if (o.text.isEmpty())
+            break;
+        text_strokes(o, o.text, o.text_origin.x(), o.text_origin.y(), text_dots, text_segments, schematic);
+        for (const QPoint &p : qAsConst(text_dots))
+            w.flash(p);
+        for (int i = 0; i + 1 < text_segments.size(); i += 2) {
+            w.move(text_segments[i]);
+            w.draw(text_segments[i + 1]);
+        }
+        break;
+    case OBJ_PAD:
+    case OBJ_VIA:
+        write_pad(w, o, board_and_drills);
+        break;
+    case OBJ_GROUNDPLANE:
+        for (int i = 0; i + 1 < o.fill_lines.size(); i += 2) {
+            w.move(o.fill_lines[i]);
+            w.draw(o.fill_lines[i + 1]);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+namespace {
+
+// One file's objects, in the order of the document's object list.
+using object_run = QVector<const myObject *>;
+
+// The objects of each layer, gathered in one walk over the document.
+QVector<object_run> objects_of(const myDocument &doc, const QList<int> &layers, const gerber_options &options)
+{
+    QVector<object_run> runs(layers.size());
+    for (const myObject *o : doc.scene)
+        for (int i = 0; i < layers.size(); ++i)
+            if (gerber_takes(*o, layers[i], options))
+                runs[i].append(o);
+    return runs;
+}
+
+bool plot_run(const object_run &objects, bool schematic, const gerber_options &options, QByteArray &out,
+              QString *error)
+{
+    gerber_writer w(QStringLiteral("Gerber R-274X file produced by Molvex ") + options.program_version);
+    for (const myObject *o : objects) {
+        // In board-and-drills mode only through holes are drilled circles.
+        const bool drilled = options.board_and_drills && is_pad(*o) && through_hole(*o);
+        write_gerber_object(w, *o, schematic, drilled);
+        if (!w.ok())
+            break;
+    }
+    if (!w.ok()) {
+        if (error)
+            *error = w.error();
+        out.clear();
+        return false;
+    }
+    out = w.finish();
+    return true;
+}
+
+} // namespace
+
+bool write_gerber_layer(const myDocument &doc, int layer, const gerber_options &options, QByteArray &out,
+                        QString *error)
+{
+    return plot_run(objects_of(doc, {layer}, options).first(), doc.is_schematic, options, out, error);
+}
+
+QList<gerber_file> gerber_file_list(const QList<int> &layers, const QString &directory, const QString &name,
+                                    bool board_and_drills)
+{
+    QList<gerber_file> files;
+    if (board_and_drills) {
+        files.append({LAYER_BOARD, directory + QLatin1Char('/') + name + QStringLiteral(".gbr")});
+        return files;
+    }
+    for (int l : layers)
+        files.append({l, directory + QLatin1Char('/') + name + QLatin1Char('_') + layer_key(l) + QStringLiteral(".gbr")});
+    return files;
+}
+
+QList<int> gerber_flagged_layers(const myDocument &doc)
+{
+    QList<int> out;
+    for (int l : gerber_layers())
+        if (doc.layer_state[l][2])
+            out.append(l);
+    return out;
+}
+
+bool write_gerber_files(const myDocument &doc, const QList<gerber_file> &files, const gerber_options &options,
+                        reporter &rep, QStringList *written)
+{
+    bool all = true;
+    QByteArray bytes;
+    QList<int> layers;
+    for (const gerber_file &f : files)
+        layers.append(f.layer);
+    const QVector<object_run> runs = objects_of(doc, layers, options);
+    for (int i = 0; i < files.size(); ++i) {
+        const gerber_file &f = files[i];
+        QString why;
+        if (!plot_run(runs[i], doc.is_schematic, options, bytes, &why) || !write_file_safely(f.path, bytes, &why)) {
+            rep.show(report_kind::warning, QStringLiteral("Molvex"), tr("Cannot write file %1:\n%2").arg(f.path, why));
+            all = false;
+            continue;
+        }
+        if (written)
+            written->append(f.path);
+    }
+    return all;
+}
+
+bool gerber_planes_sketched(const myDocument &doc)
+{
+    if (!doc.groundplanes_unfilled)
+        return false;
+    for (const myObject *o : doc.scene)
+        if (o->kind == OBJ_GROUNDPLANE)
+            return true;
+    return false;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The walk over a board that feeds the Gerber writer: which objects go into
+// the file of a layer, what each one plots, the names of the files of a
+// Gerber or board-and-drills run, and their checked writing.
+//
+// Each object plots what the screen shows of it in Gerber mode: tracks,
+// lines and outlines stroked with a round aperture of their pen width,
+// filled rectangles, ellipses and polygons as filled regions (rectangles and
+// ellipses with their pen outline as well), texts as their font strokes,
+// ground planes as the fill lines they hold, pads and vias in their shape.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class gerber_writer;
+class reporter;
+struct myDocument;
+struct myObject;
+
+struct gerber_options {
+    // One file of the board outline with every through hole a filled circle
+    // of its drill diameter.
+    bool board_and_drills = false;
+    // Only objects whose selected flag is set.
+    bool only_selected = false;
+    // Written in the comment that opens each file.
+    QString program_version;
+};
+
+// The board layers that have a file of their own (Board .. Help), in order.
+QList<int> gerber_layers();
+
+// Whether o goes into the file of layer. Wires, polylines, ellipses,
+// rectangles, polygons, texts, idents and ground planes on that layer; pads
+// and vias whose span holds it, or that are through holes in board-and-drills
+// mode; on a mask layer also the pads and vias of the copper layer beside it.
+// Values, pins, ports and power symbols never.
+bool gerber_takes(const myObject &o, int layer, const gerber_options &options);
+
+// The aperture an object strokes or flashes with ("C,0.0550", "R,0.0600X0.0400"),
+// empty when it plots only regions or nothing.
+QByteArray aperture_definition(const myObject &o, bool board_and_drills);
+
+// The blocks of one object.
+void write_gerber_object(gerber_writer &writer, const myObject &o, bool schematic, bool board_and_drills);
+
+// One complete file for layer. False when a coordinate or size is beyond the
+// number format: *error then gives the reason and out is left empty.
+bool write_gerber_layer(const myDocument &doc, int layer, const gerber_options &options, QByteArray &out,
+                        QString *error = nullptr);
+
+struct gerber_file {
+    int layer;
+    QString path;
+};
+
+// The files of one run. Board-and-drills: directory/name.gbr for the Board
+// layer. Otherwise directory/name_KEY.gbr for each of the given layers.
+QList<gerber_file> gerber_file_list(const QList<int> &layers, const QString &directory, const QString &name,
+                                    bool board_and_drills);
+// The layers whose Gerber flag is set in doc, in order.
+QList<int> gerber_flagged_layers(const myDocument &doc);
+
+// Writes every file through the safe write: a file that fails keeps what was
+// there, is reported as "Cannot write file %1:\n%2" through rep, and the
+// others are still written. written receives the paths written. True when
+// every file was written.
+bool write_gerber_files(const myDocument &doc, const QList<gerber_file> &files, const gerber_options &options,
+                        reporter &rep, QStringList *written = nullptr);
+
+// Whether doc holds a ground plane while its planes are only sketched.
+bool gerber_planes_sketched(const myDocument &doc);

@@ -1,0 +1,70 @@
+#pragma once
+// One RS-274X photoplot file in inches, number format 2.4 with leading zeros
+// omitted: its aperture table with D codes, moves, draws, flashes and filled
+// regions. The writer knows no document: the caller gives it points and
+// sizes in internal units (1/100000 inch, y growing downward) and the writer
+// writes y negated, so the document origin is the plot's origin.
+//
+// The body is kept in memory until finish(), which puts the header and the
+// aperture table (in the order the apertures were first asked for) before it.
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QPoint>
+#include <QPolygon>
+#include <QString>
+
+// Appends v (internal units) in the plot's number form to out: n = |v| / 10
+// truncated (units of 0.0001 inch). Sizes (with_point) read "0.0550", have
+// no sign and never fall below 0.0001. Coordinates get leading zeros to five
+// or six digits ("012345", "-00020", "005000"); one that truncates to 0 is
+// "00000", unsigned. A value whose n has seven or more digits (100 inches
+// and beyond) has no form: false, and nothing is appended.
+bool gerber_number(qint64 v, bool with_point, QByteArray &out);
+
+class gerber_writer {
+public:
+    // comment: the text of the G04 comment that opens the file.
+    explicit gerber_writer(const QString &comment);
+
+    // D code (10, 11, ...) of an aperture definition such as "C,0.0550",
+    // added to the table when it is not there yet.
+    int aperture(const QByteArray &definition);
+    // A circle of the given diameter and a rectangle of the given sides.
+    int circle(qint64 diameter);
+    int rectangle(qint64 width, qint64 height);
+
+    // Makes an aperture current: the line "D10*". Every object selects its
+    // aperture again, also when it is current already.
+    void select(int dcode);
+    // One operation at a point: D02 move, D01 draw, D03 flash.
+    void move(const QPoint &p) { operation(p, "D02*\n"); }
+    void draw(const QPoint &p) { operation(p, "D01*\n"); }
+    void flash(const QPoint &p) { operation(p, "D03*\n"); }
+    // A move to the first point and draws through the others; closed draws
+    // back to the first point as well.
+    void stroke(const QPolygon &points, bool closed);
+    // A filled area bounded by the closed outline (G36 ... G37). Outlines of
+    // fewer than three points enclose nothing and write nothing.
+    void region(const QPolygon &outline);
+
+    // False once a value had no number form; error() names the first one.
+    bool ok() const { return error_.isEmpty(); }
+    QString error() const { return error_; }
+
+    // The complete file: comment, format, units, the aperture table (a
+    // circle of 0.0550 inch when nothing asked for one), "G01*", the body
+    // and "M02*".
+    QByteArray finish() const;
+
+private:
+    void operation(const QPoint &p, const char *code);
+    void number(qint64 v, bool with_point, QByteArray &out);
+
+    QByteArray comment_;
+    QByteArray body_;
+    QByteArray line_;
+    QList<QByteArray> definitions_;
+    QHash<QByteArray, int> codes_;
+    QString error_;
+};
