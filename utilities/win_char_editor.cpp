@@ -296,6 +296,12 @@ win_char_editor::win_char_editor(QWidget *parent, const QString &font_dir, vecto
     set_path(tr("New"), true);
 }
 
+win_char_editor::~win_char_editor()
+{
+    // The undo stack empties itself as it goes, after the actions are gone.
+    area_->undo_stack()->disconnect(this);
+}
+
 void win_char_editor::set_path(const QString &path, bool is_new)
 {
     path_ = path;

@@ -94,6 +94,7 @@ public:
     // running font table a saved glyph of that folder goes into.
     win_char_editor(QWidget *parent, const QString &font_dir, vector_font *font,
                     Qt::WindowFlags flags = Qt::WindowFlags());
+    ~win_char_editor() override;
 
     // The seam through which tests answer the file dialogs.
     file_dialog_fn file_dialog;
