@@ -9,6 +9,7 @@
 #include "model/document.h"
 #include "support/file_size_limit.h"
 #include "support/test_support.h"
+#include "utilities/editor_fixture.h"
 #include "utilities/win_char_editor.h"
 #include <QAction>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUndoStack>
@@ -31,12 +33,6 @@ namespace {
 
 const QString question = QStringLiteral("The char has been modified. Do you want to save it now?");
 
-QByteArray file_bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // An editor on a fresh process state with its own font folder (copies of
 // A, B and ? plus two files that are no background entries) and scripted
 // file dialogs.
@@ -45,9 +41,8 @@ struct fixture {
     QTemporaryDir dir;
     QString font_dir;
     std::unique_ptr<win_char_editor> editor;
-    QStringList paths;
-    QStringList titles;
-    QStringList directories;
+    dialog_script dialogs;
+    QStringList &paths = dialogs.paths;
     int font_changes = 0;
 
     fixture()
@@ -61,11 +56,7 @@ struct fixture {
         QFile::copy(source + QStringLiteral("/0041.chr"), font_dir + QStringLiteral("/0041.bak.chr"));
         load_vector_font(font_dir);
         editor = std::make_unique<win_char_editor>(nullptr, font_dir, &globals().font);
-        editor->file_dialog = [this](bool, const QString &title, const QString &directory, const QString &) {
-            titles << title;
-            directories << directory;
-            return paths.isEmpty() ? QString() : paths.takeFirst();
-        };
+        editor->file_dialog = dialogs.hook();
         editor->font_changed = [this] { ++font_changes; };
     }
     char_editor &area() const { return *editor->area(); }
@@ -87,12 +78,7 @@ struct fixture {
         press(grid_to_pixel(a));
         press(grid_to_pixel(b));
     }
-    bool close()
-    {
-        QCloseEvent e;
-        QApplication::sendEvent(editor.get(), &e);
-        return e.isAccepted();
-    }
+    bool close() { return close_window(editor.get()); }
     bool save_enabled()
     {
         editor->menu_file_open();
@@ -129,6 +115,7 @@ private slots:
     void save_question();
     void new_resets_the_glyph();
     void background_list_and_glyph();
+    void random_gestures_match_reference();
     void saving_reaches_the_running_font();
     void saved_glyph_shows_in_open_documents();
 
@@ -156,10 +143,7 @@ void tst_char_editor::starts_with_a_new_glyph()
     QCOMPARE(f.area().size(), QSize(601, 601));
     QVERIFY(f.area().hasMouseTracking());
     // Escape does not close it; unmodified, closing asks nothing.
-    e.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&e));
-    QTest::keyClick(&e, Qt::Key_Escape);
-    QVERIFY(e.isVisible());
+    QVERIFY(escape_keeps_open(&e));
     QVERIFY(f.close());
     QVERIFY(f.state.reporter.messages.isEmpty());
 }
@@ -425,7 +409,7 @@ void tst_char_editor::save_question()
         else if (!is_new)
             QCOMPARE(file_bytes(b), before);
         if (is_new)
-            QCOMPARE(f.titles.value(0), QStringLiteral("Save Char Symbol File"));
+            QCOMPARE(f.dialogs.requests.value(0).title, QStringLiteral("Save Char Symbol File"));
     }
 }
 
@@ -449,10 +433,12 @@ void tst_char_editor::new_resets_the_glyph()
     QCOMPARE(f.area().background.segments.size(), background_strokes);   // the background stays
     // Open starts in the font folder, Save As of a new glyph too.
     e.file_open();
-    QCOMPARE(f.titles.last(), QStringLiteral("Open Char Symbol File"));
-    QCOMPARE(f.directories.last(), f.font_dir);
+    QCOMPARE(f.dialogs.requests.last().title, QStringLiteral("Open Char Symbol File"));
+    QCOMPARE(f.dialogs.requests.last().directory, f.font_dir);
+    QCOMPARE(f.dialogs.requests.last().filter, QStringLiteral("Molvex Char Symbol File (*.chr)"));
     e.file_save_as();
-    QCOMPARE(f.directories.last(), f.font_dir);
+    QCOMPARE(f.dialogs.requests.last().directory, f.font_dir);
+    QCOMPARE(f.dialogs.requests.last().save, true);
 }
 
 void tst_char_editor::background_list_and_glyph()
@@ -480,6 +466,104 @@ void tst_char_editor::background_list_and_glyph()
     e.background_check()->setChecked(false);
     QVERIFY(f.area().background.segments.isEmpty());
     QVERIFY(!e.background_box()->isEnabled());
+}
+
+void tst_char_editor::random_gestures_match_reference()
+{
+    // The editor driven with seeded random mouse gestures, width choices,
+    // Undo and Redo, compared after every step with plain lists changed by
+    // hand; then undone to the start, saved and read back.
+    struct reference {
+        QVector<QVector<signed char>> segments, dots;
+        int width = 11;
+    };
+    auto same = [](const reference &r, const CharSymbol &c) {
+        return r.segments == c.segments && r.dots == c.points && r.width == c.width;
+    };
+    for (quint32 seed = 1; seed <= 25; ++seed) {
+        fixture f;
+        win_char_editor &e = *f.editor;
+        QRandomGenerator rng(seed);
+        QList<reference> history{reference()};   // states that Undo goes back to
+        QList<reference> future;                  // states that Redo brings back
+        auto did = [&](const reference &r) {
+            history << r;
+            future.clear();
+        };
+        auto pixel = [&] { return QPoint(rng.bounded(0, 601), rng.bounded(0, 601)); };
+        for (int step = 0; step < 50; ++step) {
+            reference r = history.last();
+            switch (rng.bounded(6)) {
+            case 0:
+            case 1: {   // draw: two presses
+                e.draw_button()->setChecked(true);
+                const QPoint a = pixel();
+                const QPoint b = rng.bounded(4) == 0 ? a : pixel();
+                f.press(a);
+                f.press(b);
+                const QPoint ga = ::pixel_to_grid(a), gb = ::pixel_to_grid(b);
+                if (ga == gb)
+                    r.dots.append({char(ga.x()), char(ga.y())});
+                else
+                    r.segments.append({char(ga.x()), char(ga.y()), char(gb.x()), char(gb.y())});
+                did(r);
+                break;
+            }
+            case 2: {   // erase what lies under the pointer, dots first
+                e.erase_button()->setChecked(true);
+                const QPoint p = pixel();
+                const int dot = dot_at(f.area().glyph, p);
+                const int seg = dot >= 0 ? -1 : segment_at(f.area().glyph, p);
+                f.press(p);
+                if (dot >= 0)
+                    r.dots.remove(dot);
+                else if (seg >= 0)
+                    r.segments.remove(seg);
+                if (dot >= 0 || seg >= 0)
+                    did(r);
+                break;
+            }
+            case 3: {   // another width from the list
+                const int w = rng.bounded(1, 21);
+                e.width_box()->setCurrentIndex(w - 1);
+                if (w != r.width) {
+                    r.width = w;
+                    did(r);
+                }
+                break;
+            }
+            case 4:
+                e.a_undo->trigger();
+                if (history.size() > 1)
+                    future << history.takeLast();
+                break;
+            case 5:
+                e.a_redo->trigger();
+                if (!future.isEmpty())
+                    history << future.takeLast();
+                break;
+            }
+            QVERIFY2(same(history.last(), f.area().glyph), qPrintable(QStringLiteral("seed %1 step %2").arg(seed).arg(step)));
+            QCOMPARE(e.width_box()->currentText(), QString::number(history.last().width));
+            QCOMPARE(e.isWindowModified(), history.size() > 1);
+        }
+        const reference furthest = future.isEmpty() ? history.last() : future.first();
+        while (e.a_undo->isEnabled())
+            e.a_undo->trigger();
+        QVERIFY(same(reference(), f.area().glyph));
+        while (e.a_redo->isEnabled())
+            e.a_redo->trigger();
+        QVERIFY(same(furthest, f.area().glyph));
+        const CharSymbol end = f.area().glyph;
+        f.paths << f.dir.filePath(QStringLiteral("random.chr"));
+        QVERIFY(e.file_save_as());
+        CharSymbol back;
+        QVERIFY(read_char_file(f.dir.filePath(QStringLiteral("random.chr")), back, true));
+        QCOMPARE(back.segments, end.segments);
+        QCOMPARE(back.width, end.width);
+        QCOMPARE(QSet<QVector<signed char>>(back.points.begin(), back.points.end()),
+                 QSet<QVector<signed char>>(end.points.begin(), end.points.end()));
+    }
 }
 
 void tst_char_editor::saving_reaches_the_running_font()
@@ -526,12 +610,16 @@ void tst_char_editor::saved_glyph_shows_in_open_documents()
         if (!e)
             return;
         ran = true;
+        // Closed however the checks below end, so the modal run returns.
+        struct closer {
+            QWidget *w;
+            ~closer() { w->close(); }
+        } close_later{e};
         QVERIFY(e->open_path(f.font_file(QStringLiteral("0041.chr"))));
         // A stroke reaching far to the right of the old "A".
         e->area()->undo_stack()->push(new char_draw_line(e->area(), QPoint(0, 0), QPoint(19, -14)));
         e->width_box()->setCurrentIndex(19);
         QVERIFY(e->file_save());
-        e->close();
     });
     w.tools_char_editor();
     QVERIFY(ran);

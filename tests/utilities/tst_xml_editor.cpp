@@ -7,11 +7,13 @@
 #include "model/document.h"
 #include "support/file_size_limit.h"
 #include "support/test_support.h"
+#include "utilities/editor_fixture.h"
 #include "utilities/win_find_text.h"
 #include "utilities/win_xml_editor.h"
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -26,20 +28,7 @@
 
 namespace {
 
-struct dialog_request {
-    bool save;
-    QString title;
-    QString directory;
-    QString filter;
-};
-
 const QString question = QStringLiteral("The file %1 has been modified. Do you want to save it now?");
-
-QByteArray file_bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 bool write_bytes(const QString &path, const QByteArray &bytes)
 {
@@ -60,18 +49,16 @@ struct fixture {
     test_state state;
     QTemporaryDir dir;
     std::unique_ptr<win_xml_editor> editor;
-    QList<dialog_request> requests;
-    QStringList paths;
+    dialog_script dialogs;
+    QList<dialog_script::request> &requests = dialogs.requests;
+    QStringList &paths = dialogs.paths;
 
     fixture()
     {
         set_directories(source_path(QStringLiteral("data")));
         globals().directory_prj = dir.path();
         editor = std::make_unique<win_xml_editor>();
-        editor->file_dialog = [this](bool save, const QString &title, const QString &directory, const QString &filter) {
-            requests.append({save, title, directory, filter});
-            return paths.isEmpty() ? QString() : paths.takeFirst();
-        };
+        editor->file_dialog = dialogs.hook();
     }
     QString path(const QString &name) const { return dir.filePath(name); }
     // A container file holding xml.
@@ -87,13 +74,7 @@ struct fixture {
         t->moveCursor(QTextCursor::End);
         t->insertPlainText(s);
     }
-    // Closes as the window's close button does; true when it closed.
-    bool close()
-    {
-        QCloseEvent e;
-        QApplication::sendEvent(editor.get(), &e);
-        return e.isAccepted();
-    }
+    bool close() { return close_window(editor.get()); }
 };
 
 // The rule index per character of a line as a compact string: '.' for
@@ -514,11 +495,7 @@ void tst_xml_editor::save_question()
 void tst_xml_editor::escape_does_not_close()
 {
     fixture f;
-    win_xml_editor &e = *f.editor;
-    e.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&e));
-    QTest::keyClick(&e, Qt::Key_Escape);
-    QVERIFY(e.isVisible());
+    QVERIFY(escape_keeps_open(f.editor.get()));
     // Unmodified: the close button closes without a question.
     QVERIFY(f.close());
     QVERIFY(f.state.reporter.messages.isEmpty());
@@ -528,6 +505,25 @@ void tst_xml_editor::saved_texts_open_or_are_refused()
 {
     // Whatever a user makes of the XML, once the editor has saved it the
     // program opens it or refuses it with a message; it never crashes.
+    // The hand-edited texts kept among the reader's fuzz seeds first.
+    const QDir seeds(source_path(QStringLiteral("fuzz/seeds")));
+    const QStringList seed_files = seeds.entryList({QStringLiteral("*.xml")}, QDir::Files);
+    QVERIFY(seed_files.size() >= 6);
+    for (const QString &name : seed_files) {
+        fixture f;
+        QFile in(seeds.filePath(name));
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        win_xml_editor &e = *f.editor;
+        const QString file = f.packed(QStringLiteral("seed.pff"), "<molvexpcbsymbol/>\n");
+        QVERIFY(e.open_path(file, FILE_FOOTPRINT));
+        e.text_widget()->setPlainText(QString::fromUtf8(in.readAll()));
+        QVERIFY(e.file_save());
+        f.state.reporter.clear();
+        myProject project;
+        int type = 0;
+        if (!read_file(file, project, type))
+            QVERIFY2(!f.state.reporter.messages.isEmpty(), qPrintable(name));
+    }
     const QByteArray original = example_xml();
     static const char *const pieces[] = {"<", ">", "\"", "/>", "</document>", "<pad ", " node1=\"999\"", "&", "&amp;",
                                          "<wire layer=\"Wire\" node1=\"0\" node2=\"-1\" />", "=", "\n", "\xc3\xa9",
