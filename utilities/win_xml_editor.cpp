@@ -185,6 +185,7 @@ win_xml_editor::win_xml_editor(QWidget *parent) : QDialog(parent)
 
 win_xml_editor::~win_xml_editor()
 {
+    text_->viewport()->removeEventFilter(this);
     // The find window goes with the editor whose text it searches.
     if (win_find_text *f = win_find_text::instance())
         if (f->parentWidget() == this)

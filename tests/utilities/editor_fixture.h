@@ -2,6 +2,10 @@
 // What the tests of the stand-alone editors share: scripted file dialogs,
 // closing a window as its close button does, and a file's bytes.
 #include "dialogs/file_dialogs.h"
+#include "model/report.h"
+#include "support/file_size_limit.h"
+#include <functional>
+#include <memory>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
@@ -53,4 +57,17 @@ inline QByteArray file_bytes(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Queues answer for the save question, then runs command (closing the
+// window, opening another file, New ...) on a disk that takes only a few
+// bytes unless writable. Returns what command says: did it go on.
+inline bool answering_save_question(scripted_reporter &r, const QString &answer, bool writable,
+                                    const std::function<bool()> &command)
+{
+    r.answers << answer;
+    std::unique_ptr<file_size_limit> limit;
+    if (!writable)
+        limit = std::make_unique<file_size_limit>();
+    return command();
 }

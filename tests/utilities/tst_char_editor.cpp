@@ -387,19 +387,12 @@ void tst_char_editor::save_question()
             f.stroke(QPoint(i, -10), QPoint(i + 1, 3));
         if (!save_path.isEmpty())
             f.paths << f.dir.filePath(save_path);
-        f.state.reporter.answers << answer;
-        bool went_on;
-        {
-            std::unique_ptr<file_size_limit> limit;
-            if (!writable)
-                limit = std::make_unique<file_size_limit>();
-            if (command == 0) {
-                went_on = f.close();
-            } else {
-                e.file_new();
-                went_on = f.area().glyph.segments.isEmpty();
-            }
-        }
+        const bool went_on = answering_save_question(f.state.reporter, answer, writable, [&] {
+            if (command == 0)
+                return f.close();
+            e.file_new();
+            return f.area().glyph.segments.isEmpty();
+        });
         QCOMPARE(went_on, goes_on);
         QCOMPARE(f.state.reporter.messages.first().text, question);
         QCOMPARE(f.state.reporter.messages.first().buttons, (QStringList{"&Yes", "&No", "&Cancel"}));

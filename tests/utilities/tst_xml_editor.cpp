@@ -462,20 +462,13 @@ void tst_xml_editor::save_question()
             more += QString::number(i * 7919 % 1000) + QLatin1Char(' ');
         more += QLatin1Char('\n');
         f.type(more);
-        f.state.reporter.answers << answer;
-        bool went_on;
-        {
-            std::unique_ptr<file_size_limit> limit;
-            if (!writable)
-                limit = std::make_unique<file_size_limit>();
-            if (command == 0) {
-                went_on = f.close();
-            } else {
-                f.paths << other;
-                e.file_open_prj();
-                went_on = e.current_path() == other;
-            }
-        }
+        const bool went_on = answering_save_question(f.state.reporter, answer, writable, [&] {
+            if (command == 0)
+                return f.close();
+            f.paths << other;
+            e.file_open_prj();
+            return e.current_path() == other;
+        });
         QCOMPARE(went_on, goes_on);
         QCOMPARE(f.state.reporter.messages.first().text, question.arg(QStringLiteral("q.mvx")));
         QCOMPARE(f.state.reporter.messages.first().buttons,
