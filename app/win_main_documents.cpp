@@ -3,6 +3,7 @@
 // of a symbol or footprint file, what happens when a document becomes
 // current, and the modified state that follows the documents' undo histories.
 #include "app/win_main.h"
+#include "utilities/win_find_text.h"
 #include "edit/mouse_tools.h"
 #include "edit/my_graphics_view.h"
 #include "model/document.h"
@@ -337,6 +338,8 @@ void win_main::change_document(int index)
     // whichever tab the widget shows by now.
     if (myGraphicsView *previous = view_of(g.current_document))
         finish_operation(previous);
+    // The find window searched the page that was current.
+    win_find_text::destroy_instance();
 
     QList<QMenu *> bar{menu_file};
     QWidget *w = nullptr;

@@ -2,6 +2,7 @@
 // the recent files, the save question's Yes, and what opening and saving do
 // to the window (title, modified state, recent files).
 #include "app/win_main.h"
+#include "dialogs/file_dialogs.h"
 #include "edit/my_graphics_view.h"
 #include "io/file_format.h"
 #include "model/document.h"
@@ -22,29 +23,6 @@
 #include <QUndoStack>
 
 namespace {
-// Titles, filters and extensions of the file dialogs, by file type.
-struct file_kind {
-    const char *open_title;
-    const char *save_title;
-    const char *filter;
-    const char *extension;
-};
-
-const file_kind *kind_of(int file_type)
-{
-    static const file_kind kinds[3] = {
-        {QT_TRANSLATE_NOOP("win_main", "Open Project"), QT_TRANSLATE_NOOP("win_main", "Save Project"),
-         "Molvex Project (*.mvx)", ".mvx"},
-        {QT_TRANSLATE_NOOP("win_main", "Open Schematic Symbol File"),
-         QT_TRANSLATE_NOOP("win_main", "Save Schematic Symbol File"), "Molvex Schematic Symbol File (*.ssf)", ".ssf"},
-        {QT_TRANSLATE_NOOP("win_main", "Open PCB footprint File"), QT_TRANSLATE_NOOP("win_main", "Save PCB Footprint File"),
-         "Molvex PCB Footprint File (*.pff)", ".pff"},
-    };
-    if (file_type < FILE_PROJECT || file_type > FILE_FOOTPRINT)
-        return nullptr;
-    return &kinds[file_type - 1];
-}
-
 // The number of parts of a new symbol, asked with a simple choice.
 int default_part_count(QWidget *parent)
 {
@@ -57,8 +35,6 @@ int default_part_count(QWidget *parent)
                                                  items, 0, false, &ok);
     return ok ? items.indexOf(chosen) + 1 : 0;
 }
-
-QString tr_files(const char *text) { return QCoreApplication::translate("win_main", text); }
 
 // Two paths name the same file: the same canonical file when both exist,
 // otherwise the same absolute path.
@@ -81,11 +57,7 @@ QString win_main::current_path() const
 
 QString win_main::with_extension(const QString &path, int file_type)
 {
-    const file_kind *k = kind_of(file_type);
-    if (!k || path.isEmpty())
-        return path;
-    const QString ext = QLatin1String(k->extension);
-    return path.right(4) == ext ? path : path + ext;
+    return path_with_extension(path, file_type);
 }
 
 void win_main::set_title()
@@ -95,18 +67,13 @@ void win_main::set_title()
 
 QString win_main::run_file_dialog(bool save, const QString &title, const QString &directory, const QString &filter)
 {
-    if (file_dialog)
-        return file_dialog(save, title, directory, filter);
-    const QFileDialog::Options options = QFileDialog::DontUseNativeDialog | QFileDialog::DontResolveSymlinks;
-    const QString path = save ? QFileDialog::getSaveFileName(this, title, directory, filter, nullptr, options)
-                              : QFileDialog::getOpenFileName(this, title, directory, filter, nullptr, options);
-    return QDir::toNativeSeparators(path);
+    return ::run_file_dialog(this, file_dialog, save, title, directory, filter);
 }
 
 QString win_main::ask_save_path()
 {
     const app_state &g = globals();
-    const file_kind *k = kind_of(g.open_file_type);
+    const file_kind_texts *k = file_kind(g.open_file_type);
     if (!k)
         return QString();
     QString start = current_path();
@@ -115,7 +82,7 @@ QString win_main::ask_save_path()
                 : g.open_file_type == FILE_SYMBOL ? g.symbol_library_dir
                                                   : g.footprint_library_dir;
     }
-    const QString path = run_file_dialog(true, tr_files(k->save_title), start, QLatin1String(k->filter));
+    const QString path = run_file_dialog(true, file_dialog_text(k->save_title), start, QLatin1String(k->filter));
     return path.isEmpty() ? QString() : with_extension(path, g.open_file_type);
 }
 

@@ -36,7 +36,6 @@ void win_main::documents_style() {}
 void win_main::documents_page() {}
 void win_main::documents_colours() {}
 void win_main::documents_workspace() {}
-void win_main::editor_find() {}
 void win_main::editor_style() {}
 
 // ---- Electrical rules ----
@@ -60,9 +59,6 @@ void win_main::output_drill() {}
 // ---- Tools menu ----
 void win_main::tools_options() {}
 void win_main::tools_general_default_settings() {}
-void win_main::tools_xml_editor() {}
-void win_main::tools_char_editor() {}
-void win_main::tools_length_unit_converter() {}
 
 // ---- Help ----
 // The manual is not shipped: the action stays disabled.

@@ -1,4 +1,5 @@
 #include "font/vector_font.h"
+#include "io/safe_write.h"
 #include "model/globals.h"
 #include "model/object.h"
 #include "model/report.h"
@@ -128,19 +129,15 @@ QByteArray char_file_text(const CharSymbol &c)
 
 bool write_char_file(const QString &path, const CharSymbol &c)
 {
-    QFile file(path);
-    const QByteArray text = char_file_text(c);
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    if (ok)
-        ok = file.write(text) == text.size() && file.flush();
-    if (!ok) {
-        report_warning(QCoreApplication::translate("vector_font", "Cannot write file %1:\n%2.")
-                           .arg(QDir::toNativeSeparators(path), file.errorString()),
-                       QStringLiteral("Molvex"));
-        return false;
-    }
-    file.close();
-    return true;
+    // Through a temporary file that replaces the old one only when every
+    // byte was written: a failed save keeps the old glyph file.
+    QString why;
+    if (write_file_safely(path, char_file_text(c), &why))
+        return true;
+    report_warning(QCoreApplication::translate("vector_font", "Cannot write file %1:\n%2.")
+                       .arg(QDir::toNativeSeparators(path), why),
+                   QStringLiteral("Molvex"));
+    return false;
 }
 
 bool load_vector_font(const QString &dir)

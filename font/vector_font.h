@@ -39,8 +39,9 @@ QString char_file_name(int code);
 bool read_char_file(const QString &path, CharSymbol &c, bool show_errors);
 // Parses the text of a char file (the part of read_char_file after opening).
 void parse_char_text(const QByteArray &text, CharSymbol &c);
-// Writes c as a char file: width, then dots, then segments. On failure a
-// "Molvex" warning box and false.
+// Writes c as a char file: width, then dots, then segments, through a
+// temporary file that replaces the old file only when complete. On failure
+// a "Molvex" warning box, the old file untouched, and false.
 bool write_char_file(const QString &path, const CharSymbol &c);
 // The text written by write_char_file.
 QByteArray char_file_text(const CharSymbol &c);

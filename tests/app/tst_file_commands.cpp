@@ -6,6 +6,7 @@
 #include "io/file_format.h"
 #include "model/document.h"
 #include "settings_sandbox.h"
+#include "support/file_size_limit.h"
 #include "support/test_support.h"
 #include <QAction>
 #include <QComboBox>
@@ -128,34 +129,6 @@ QStringList stored_recent_files()
         out << s.value(QStringLiteral("recent_file_%1").arg(i)).toString();
     return out;
 }
-
-// Writes to files stop beyond a few bytes while it lives: a save that has to
-// write a whole project fails even for a user whom permissions do not stop.
-class file_size_limit {
-public:
-    file_size_limit()
-    {
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ok_ = getrlimit(RLIMIT_FSIZE, &old_) == 0;
-        if (ok_) {
-            rlimit tight = old_;
-            tight.rlim_cur = 64;
-            ok_ = setrlimit(RLIMIT_FSIZE, &tight) == 0;
-        }
-    }
-    ~file_size_limit()
-    {
-        if (ok_)
-            setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-    bool ok() const { return ok_; }
-
-private:
-    rlimit old_{};
-    bool ok_ = false;
-    void (*old_handler_)(int) = nullptr;
-};
 
 const QString project_question = QStringLiteral("The project %1 has been modified. Do you want to save it now?");
 const QString anchor_text = QStringLiteral(
