@@ -55,9 +55,7 @@ void win_main::part_available() {}
 void win_main::tools_library_info() {}
 
 // ---- Outputs ----
-void win_main::output_bom() {}
 void win_main::output_gerber() {}
-void win_main::output_drill() {}
 void win_main::output_board_and_drills() {}
 
 // ---- Tools menu ----
