@@ -44,6 +44,10 @@ win_bill_of_materials::win_bill_of_materials(const myProject *project, const QSt
     table->setFocusPolicy(Qt::NoFocus);
     table->horizontalHeader()->setStretchLastSection(true);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Inserting the columns would move the header's sort column off the
+    // table: the first column, descending, is set once here.
+    table->setColumnCount(3);
+    table->horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder);
     column->addWidget(table);
 
     auto *row = new QHBoxLayout;
