@@ -74,6 +74,8 @@ private slots:
         myProject p;
         fill(p);
         win_bill_of_materials d(&p, QString());
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
         QCOMPARE(d.windowTitle(), QStringLiteral("Bill of Materials"));
         QVERIFY(d.c_group->isChecked());
         QCOMPARE(header_texts(d.table), (QStringList{"Quantity", "Ident", "Value"}));
@@ -89,7 +91,8 @@ private slots:
         QCOMPARE(d.table->item(0, 0)->text(), QStringLiteral("2"));   // "11" sorts below "2" as text
         QCOMPARE(d.export_text(), bom_export_text(expected));
 
-        d.c_group->setChecked(false);
+        QTest::mouseClick(d.c_group, Qt::LeftButton);
+        QVERIFY(!d.c_group->isChecked());
         QCOMPARE(header_texts(d.table), (QStringList{"Ident", "Value", "Document"}));
         QCOMPARE(d.table->columnWidth(0), w / 4);
         QCOMPARE(d.table->columnWidth(1), 7 * w / 16);
