@@ -1,4 +1,5 @@
 #include "dialogs/win_drill.h"
+#include "dialogs/ok_cancel_row.h"
 #include "model/report.h"
 #include "output/drill_files.h"
 #include <QCheckBox>
@@ -49,21 +50,9 @@ win_drill::win_drill(const myDocument *doc, const design_settings &settings, con
     column->addWidget(c_only_selected);
     grid->addWidget(box, 0, 0);
 
-    auto *row = new QHBoxLayout;
-    row->setSpacing(6);
-    row->addItem(new QSpacerItem(20, 10, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    auto *ok = new QPushButton(tr("Ok"), this);
-    ok->setAutoDefault(true);
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(tr("Cancel"), this);
-    cancel->setAutoDefault(false);
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    grid->addLayout(row, 1, 0);
+    grid->addLayout(ok_cancel_row(this), 1, 0);
 
     connect(b_directory, &QToolButton::clicked, this, &win_drill::change_directory);
-    connect(ok, &QPushButton::clicked, this, &win_drill::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void win_drill::change_directory()

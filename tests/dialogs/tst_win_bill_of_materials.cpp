@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <memory>
 
 using namespace output_fixtures;
 
@@ -55,6 +56,27 @@ void fill(myProject &p)
         component(b, QStringLiteral("C%1").arg(10 + i), QStringLiteral("100n"));
 }
 
+// The project's rows in the order a header sort gives them.
+QVector<bom_row> sorted(const myProject &p, bool grouped, int column, bool descending)
+{
+    QVector<bom_row> rows = bill_of_materials(p, grouped);
+    sort_bom_rows(rows, column, descending);
+    return rows;
+}
+
+// The dialog on the project of fill(), shown.
+struct shown_dialog {
+    test_state state;
+    myProject p;
+    std::unique_ptr<win_bill_of_materials> d;
+    shown_dialog()
+    {
+        fill(p);
+        d = std::make_unique<win_bill_of_materials>(&p, QString());
+        d->show();
+    }
+};
+
 void click_header(QTableWidget *t, int column)
 {
     QHeaderView *h = t->horizontalHeader();
@@ -70,11 +92,8 @@ private slots:
     // rows in the same order as the plain sort; the layout of each mode.
     void fresh_dialog()
     {
-        test_state state;
-        myProject p;
-        fill(p);
-        win_bill_of_materials d(&p, QString());
-        d.show();
+        shown_dialog f;
+        win_bill_of_materials &d = *f.d;
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         QCOMPARE(d.windowTitle(), QStringLiteral("Bill of Materials"));
         QVERIFY(d.c_group->isChecked());
@@ -85,30 +104,23 @@ private slots:
         QCOMPARE(d.table->columnWidth(1), w / 4);
         QCOMPARE(d.table->horizontalHeader()->sortIndicatorSection(), 0);
         QCOMPARE(d.table->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
-        QVector<bom_row> expected = bill_of_materials(p, true);
-        sort_bom_rows(expected, 0, true);
-        QCOMPARE(shown(d), expected);
+        QCOMPARE(shown(d), sorted(f.p, true, 0, true));
         QCOMPARE(d.table->item(0, 0)->text(), QStringLiteral("2"));   // "11" sorts below "2" as text
-        QCOMPARE(d.export_text(), bom_export_text(expected));
+        QCOMPARE(d.export_text(), bom_export_text(sorted(f.p, true, 0, true)));
 
         QTest::mouseClick(d.c_group, Qt::LeftButton);
         QVERIFY(!d.c_group->isChecked());
         QCOMPARE(header_texts(d.table), (QStringList{"Ident", "Value", "Document"}));
         QCOMPARE(d.table->columnWidth(0), w / 4);
         QCOMPARE(d.table->columnWidth(1), 7 * w / 16);
-        expected = bill_of_materials(p, false);
-        sort_bom_rows(expected, 0, true);
-        QCOMPARE(shown(d), expected);
+        QCOMPARE(shown(d), sorted(f.p, false, 0, true));
     }
 
     // The user's header choice survives ticking and unticking "Group by Value".
     void sort_kept_when_grouping_changes()
     {
-        test_state state;
-        myProject p;
-        fill(p);
-        win_bill_of_materials d(&p, QString());
-        d.show();
+        shown_dialog f;
+        win_bill_of_materials &d = *f.d;
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         click_header(d.table, 2);
         QCOMPARE(d.table->horizontalHeader()->sortIndicatorSection(), 2);
@@ -117,9 +129,7 @@ private slots:
             d.c_group->setChecked(grouped);
             QCOMPARE(d.table->horizontalHeader()->sortIndicatorSection(), 2);
             QCOMPARE(d.table->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
-            QVector<bom_row> rows = bill_of_materials(p, grouped);
-            sort_bom_rows(rows, 2, false);
-            QCOMPARE(shown(d), rows);
+            QCOMPARE(shown(d), sorted(f.p, grouped, 2, false));
         }
     }
 
