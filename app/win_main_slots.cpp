@@ -53,8 +53,6 @@ void win_main::part_available() {}
 void win_main::tools_library_info() {}
 
 // ---- Outputs ----
-void win_main::output_bom() {}
-void win_main::output_drill() {}
 
 // ---- Tools menu ----
 void win_main::tools_options() {}

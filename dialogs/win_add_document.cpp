@@ -1,4 +1,5 @@
 #include "dialogs/win_add_document.h"
+#include "dialogs/ok_cancel_row.h"
 #include "app/win_main.h"
 #include "model/document.h"
 #include "model/globals.h"
@@ -46,20 +47,7 @@ win_add_document::win_add_document(win_main *window, QWidget *parent)
     e_name[DOC_INFO]->hide();
     grid->addWidget(box, 0, 0);
 
-    auto *row = new QHBoxLayout;
-    row->setSpacing(6);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addItem(new QSpacerItem(20, 10, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    auto *ok = new QPushButton(tr("Ok"), this);
-    ok->setAutoDefault(true);
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(tr("Cancel"), this);
-    cancel->setAutoDefault(false);
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    grid->addLayout(row, 1, 0);
-    connect(ok, &QPushButton::clicked, this, &win_add_document::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    grid->addLayout(ok_cancel_row(this), 1, 0);
 }
 
 int win_add_document::checked_kind() const

@@ -1,0 +1,43 @@
+#pragma once
+// Output > Bill of Materials: the components of every schematic sheet in a
+// table, one row each or grouped by value, sortable by clicking a header,
+// saved as text or copied to the clipboard (rows from output/bill_of_materials.h).
+#include <QByteArray>
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QTableWidget;
+class myProject;
+
+class win_bill_of_materials : public QDialog {
+    Q_OBJECT
+public:
+    // project: the open project, or nullptr while a symbol or footprint file
+    // is open (an empty table). directory: where Save starts.
+    win_bill_of_materials(const myProject *project, const QString &directory, QWidget *parent = nullptr);
+
+    // The table's rows in their shown order as text: cells joined by TAB,
+    // every row ending CR LF.
+    QByteArray export_text() const;
+    // Writes the export text to path, byte for byte, replacing an old file
+    // only when the whole text is written. A failure shows "Cannot write file
+    // %1:\n%2" and returns false. The dialog stays open either way.
+    bool save_to(const QString &path);
+
+    QTableWidget *table = nullptr;
+    QCheckBox *c_group = nullptr;
+
+public slots:
+    // Fills the table from the project in the mode of "Group by Value",
+    // sorted as the header last asked.
+    void load_bom();
+    // Asks for a file name and saves the export text there.
+    void save_as_csv();
+    // Puts the export text on the system clipboard as plain text.
+    void copy_to_clipboard();
+
+private:
+    const myProject *project_;
+    QString directory_;
+};
