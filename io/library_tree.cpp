@@ -80,7 +80,7 @@ struct walker {
     static void sort_rows(QList<library_item> &rows)
     {
         std::stable_sort(rows.begin(), rows.end(),
-                         [](const library_item &a, const library_item &b) { return a.name < b.name; });
+                         [](const library_item &a, const library_item &b) { return a.name.localeAwareCompare(b.name) < 0; });
     }
 
     static bool is_regular(const QString &path)
