@@ -116,8 +116,20 @@ myComponent *hand_to_placing(myGraphicsView *view, const library_part &part, int
     const QRect r = c->bounding_rect;
     const QPoint from = nearest_grid(view, (r.left() + r.right()) / 2, (r.top() + r.bottom()) / 2);
     const QPointF middle = view->visible_scene_rect().center();
-    const QPoint to = nearest_grid(view, qRound(middle.x()), qRound(middle.y()));
-    const QPoint d = to - from;
+    QPoint d = nearest_grid(view, qRound(middle.x()), qRound(middle.y())) - from;
+    // Parts placed one after another do not land on each other: the part
+    // moves right in whole grid steps until its place is free.
+    const int step = qMax(1, int(grid_spacing(view)));
+    const int shift = (r.width() / step + 2) * step;
+    for (int tries = 0; tries < 40; ++tries) {
+        const QRect there = r.translated(d);
+        bool taken = false;
+        for (const myComponent *other : doc->components)
+            taken = taken || other->bounding_rect.intersects(there);
+        if (!taken)
+            break;
+        d.rx() += shift;
+    }
     c->translate(d.x(), d.y());
     for (node_data *n : part.nodes) {
         n->x += d.x();

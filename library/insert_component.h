@@ -40,7 +40,7 @@ library_part part_from_available(const available_part &a, myDocument &doc, const
 
 // Hands the part to the placing step. Until the placing tool carries a
 // floating set, the part is placed at once, centred on the middle of the view
-// and snapped to the grid, as one "Insert Component" step on the view's undo
-// stack. A component without an idstamp gets a fresh one from the counter
+// and snapped to the grid (moved right in grid steps while another component
+// is there), as one "Insert Component" step on the view's undo stack. A component without an idstamp gets a fresh one from the counter
 // (negative on a board). Returns the component placed (nullptr: nothing).
 myComponent *hand_to_placing(myGraphicsView *view, const library_part &part, int &idstamp_counter);
