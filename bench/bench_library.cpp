@@ -3,6 +3,7 @@
 // the preview of one click (a symbol and its footprint read and painted at
 // 300 x 300), and the whole library check. Run from the build folder:
 //   bench/bench_library
+// MOLVEX_LIBRARY=<dir> points at another library (with SDT and PCB).
 #include "bench/benchmark_main.h"
 #include "io/library_tree.h"
 #include "render/library_preview.h"
@@ -10,9 +11,17 @@
 
 namespace {
 
+// The shipped library: beside this source file, else beside a build folder
+// inside the source tree.
 QString library(const char *sub)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../data/Library/") + QLatin1String(sub));
+    QStringList roots{qEnvironmentVariable("MOLVEX_LIBRARY"),
+                      QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../data/Library")),
+                      QCoreApplication::applicationDirPath() + QStringLiteral("/../../data/Library")};
+    for (const QString &r : roots)
+        if (!r.isEmpty() && QFileInfo(r + QStringLiteral("/SDT")).isDir())
+            return QDir::cleanPath(r + QLatin1Char('/') + QLatin1String(sub));
+    return QString();
 }
 
 void walk_symbols(benchmark::State &state)
@@ -40,6 +49,9 @@ void preview_click(benchmark::State &state)
 {
     const QString fp = library("PCB") + QStringLiteral("/DIP/DIP762W52P254L1905H508Q14.pff");
     const QString sym = library("SDT") + QStringLiteral("/Logic/74HC00.ssf");
+    // Texts are painted with the program's font, found beside the library.
+    if (!load_vector_font(library("../Internal_Vector_Font")))
+        state.SkipWithError("vector font not found");
     for (auto _ : state) {
         library_picture lower = picture_library_file(fp, false, QSize(300, 300));
         library_picture upper = picture_library_file(sym, true, QSize(300, 300));
