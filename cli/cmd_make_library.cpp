@@ -221,16 +221,21 @@ void diode(symbol &s, diode_kind kind)
     }
 }
 
-// Bipolar transistor: base left, collector above, emitter below. The pin
-// numbers follow the package (order "BEC": base 1, emitter 2, collector 3).
+// The three pins of a transistor: the control pin left, the others above and
+// below; each pin's number is its letter's place in the package order
+// ("BEC": base 1, emitter 2, collector 3).
+void transistor_pins(symbol &s, const QString &order, QChar left, QChar top, QChar bottom)
+{
+    s.pin(-3 * grid, 0, order.indexOf(left) + 1, QString(left), 'R');
+    s.pin(grid, -3 * grid, order.indexOf(top) + 1, QString(top), 'B');
+    s.pin(grid, 3 * grid, order.indexOf(bottom) + 1, QString(bottom), 'T');
+    s.pins_plain();
+}
+
+// Bipolar transistor: base left, collector above, emitter below.
 void transistor(symbol &s, bool npn, const QString &order)
 {
-    const int b = order.indexOf(QLatin1Char('B')) + 1, e = order.indexOf(QLatin1Char('E')) + 1,
-              col = order.indexOf(QLatin1Char('C')) + 1;
-    s.pin(-3 * grid, 0, b, QStringLiteral("B"), 'R');
-    s.pin(grid, -3 * grid, col, QStringLiteral("C"), 'B');
-    s.pin(grid, 3 * grid, e, QStringLiteral("E"), 'T');
-    s.pins_plain();
+    transistor_pins(s, order, QLatin1Char('B'), QLatin1Char('C'), QLatin1Char('E'));
     s.line({{-4000, -8000}, {-4000, 8000}}, 2200);
     s.line({{-10000, 0}, {-4000, 0}});
     s.line({{-4000, -3500}, {10000, -10000}});
@@ -247,12 +252,7 @@ void transistor(symbol &s, bool npn, const QString &order)
 // transistors ("GSD": gate 1, source 2, drain 3).
 void mosfet(symbol &s, bool n_channel, const QString &order)
 {
-    const int g = order.indexOf(QLatin1Char('G')) + 1, src = order.indexOf(QLatin1Char('S')) + 1,
-              drn = order.indexOf(QLatin1Char('D')) + 1;
-    s.pin(-3 * grid, 0, g, QStringLiteral("G"), 'R');
-    s.pin(grid, -3 * grid, drn, QStringLiteral("D"), 'B');
-    s.pin(grid, 3 * grid, src, QStringLiteral("S"), 'T');
-    s.pins_plain();
+    transistor_pins(s, order, QLatin1Char('G'), QLatin1Char('D'), QLatin1Char('S'));
     s.line({{-10000, 0}, {-7000, 0}});
     s.line({{-7000, -8000}, {-7000, 8000}});
     for (int y : {-7500, 0, 7500})

@@ -33,6 +33,17 @@ myComponent *component(myDocument *d, const QString &ident, int idstamp, int par
     return c;
 }
 
+// Reads a symbol file into doc as the open browser does: the visible pins of
+// the current gate are rebuilt at the end of the component.
+myComponent *read_as_browser(const QString &path, myDocument &doc)
+{
+    read_options o;
+    o.host_file_type = FILE_PROJECT;
+    o.component_done = [](myComponent *c, myDocument *d) { rebuild_gate_pins(*c, *d, d->nodes, true); };
+    myComponent *c = nullptr;
+    return import_file(path, doc, &c, o) ? c : nullptr;
+}
+
 } // namespace
 
 class tst_gates : public QObject {
@@ -66,11 +77,8 @@ void tst_gates::gate_pins_follow_the_part()
     const QString path = dir.filePath(QStringLiteral("quad.ssf"));
     QVERIFY(write_symbol(path, QStringLiteral("U"), numbers(12), QString(), 4, QStringLiteral("13;GND;14;VCC")));
     myDocument doc(true);
-    read_options o;
-    o.host_file_type = FILE_PROJECT;
-    o.component_done = [](myComponent *c, myDocument *d) { rebuild_gate_pins(*c, *d, d->nodes, true); };
-    myComponent *c = nullptr;
-    QVERIFY(import_file(path, doc, &c, o));
+    myComponent *c = read_as_browser(path, doc);
+    QVERIFY(c);
     QCOMPARE(pin_numbers(*c), (QList<int>{1, 2, 3}));
     QCOMPARE(doc.nodes.size(), 3);
 
@@ -102,11 +110,8 @@ void tst_gates::one_gate_part_keeps_its_pins()
     const QString path = dir.filePath(QStringLiteral("R.ssf"));
     QVERIFY(write_symbol(path, QStringLiteral("R"), numbers(2), QString()));
     myDocument doc(true);
-    read_options o;
-    o.host_file_type = FILE_PROJECT;
-    o.component_done = [](myComponent *c, myDocument *d) { rebuild_gate_pins(*c, *d, d->nodes, true); };
-    myComponent *c = nullptr;
-    QVERIFY(import_file(path, doc, &c, o));
+    myComponent *c = read_as_browser(path, doc);
+    QVERIFY(c);
     QCOMPARE(pin_numbers(*c), (QList<int>{1, 2}));
     QCOMPARE(doc.nodes.size(), 2);
     QCOMPARE(c->pin_count(), 2);
