@@ -8,6 +8,7 @@
 #include "support/test_support.h"
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/stat.h>
@@ -68,6 +69,7 @@ private slots:
     void links();
     void check_reports_each_device();
     void shipped_library_checks();
+    void shipped_library_regenerates();
     void shipped_symbol_pins_on_grid();
     void shipped_footprint_pitches_data();
     void shipped_footprint_pitches();
@@ -248,6 +250,43 @@ void tst_library_tree::shipped_library_checks()
     for (const library_check_line &l : lines)
         QVERIFY2(l.ok && !l.link.isEmpty(), qPrintable(l.text()));
     QVERIFY(state.reporter.messages.isEmpty());
+}
+
+// make-library writes the shipped library byte for byte, and library lists
+// it as the browser shows it.
+void tst_library_tree::shipped_library_regenerates()
+{
+    if (!QFile::exists(molvex_cli_path()))
+        QSKIP("molvex-cli is not built");
+    QTemporaryDir out;
+    const cli_result made = run_molvex_cli({QStringLiteral("make-library"), out.path()});
+    QCOMPARE(made.code, 0);
+    int compared = 0;
+    for (const QString &sub : {QStringLiteral("SDT"), QStringLiteral("PCB")}) {
+        const QString pattern = sub == QLatin1String("SDT") ? QStringLiteral("*.ssf") : QStringLiteral("*.pff");
+        const QString fresh_root = out.filePath(sub);
+        const QString shipped_root = source_path(QStringLiteral("data/Library/") + sub);
+        QStringList fresh = files_below(fresh_root, pattern);
+        QStringList shipped = files_below(shipped_root, pattern);
+        for (QString &f : fresh)
+            f = QDir(fresh_root).relativeFilePath(f);
+        for (QString &f : shipped)
+            f = QDir(shipped_root).relativeFilePath(f);
+        QCOMPARE(fresh, shipped);
+        for (const QString &f : fresh) {
+            QVERIFY2(read_file_bytes(QDir(fresh_root).filePath(f)) == read_file_bytes(QDir(shipped_root).filePath(f)),
+                     qPrintable(f));
+            ++compared;
+        }
+    }
+    QVERIFY(compared >= 58);
+
+    const cli_result listed = run_molvex_cli({QStringLiteral("library"), out.path()});
+    QCOMPARE(listed.code, 0);
+    const QString text = QString::fromUtf8(listed.out);
+    QVERIFY(text.contains(QRegularExpression(QStringLiteral("\n  Logic/\n    74HC00\n      74HC00D +SOIC127P600X175-14N\n"
+                                                            "      74HC00N +DIP762W52P254L1905H508Q14\n"))));
+    QVERIFY(text.contains(QRegularExpression(QStringLiteral("\n    Capacitor_Polarised +CAPPRD254W50D500H1100\n"))));
 }
 
 // Every pin end (pins and partpins) lies on the 100-thou grid.
