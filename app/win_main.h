@@ -3,6 +3,7 @@
 // icon, the menus, the tool bars, the status bar, and the slots all commands
 // arrive at. The window also keeps the settings store of the process.
 #include "edit/zoom_box.h"
+#include "model/gates.h"
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -12,6 +13,7 @@
 class QAction;
 class QActionGroup;
 class QComboBox;
+class QDialog;
 class QLabel;
 class QMenu;
 class QSettings;
@@ -169,6 +171,13 @@ public:
     file_dialog_fn file_dialog;
     // The number of parts of a new symbol: 1 ... 16, 0 when the question is closed.
     std::function<int()> ask_part_count;
+    // Runs a modal dialog of a component command (part selection, library
+    // browser) and gives its result; unset: the dialog's exec(). Tests drive
+    // the dialog through it.
+    std::function<int(QDialog &)> run_dialog;
+
+    // Gates of placed components that no schematic holds (part_available).
+    QList<available_part> available_parts_list;
 
     // ---- the open file ----
     // Full path of the open file, empty while it has never been saved.

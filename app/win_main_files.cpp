@@ -5,6 +5,7 @@
 #include "dialogs/file_dialogs.h"
 #include "edit/my_graphics_view.h"
 #include "io/file_format.h"
+#include "library/win_part_select.h"
 #include "model/document.h"
 #include "model/data_dirs.h"
 #include "model/globals.h"
@@ -15,7 +16,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
-#include <QInputDialog>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -23,17 +23,13 @@
 #include <QUndoStack>
 
 namespace {
-// The number of parts of a new symbol, asked with a simple choice.
+// The number of parts of a new symbol, asked with the part selection dialog.
 int default_part_count(QWidget *parent)
 {
-    QStringList items{QCoreApplication::translate("win_part_select", "Single Body")};
-    for (int n = 2; n <= 16; ++n)
-        items << QCoreApplication::translate("win_part_select", "%1 part (A-%2)").arg(n).arg(QChar(ushort('A' + n - 1)));
-    bool ok = false;
-    const QString chosen = QInputDialog::getItem(parent, QCoreApplication::translate("win_part_select", "New SSF"),
-                                                 QCoreApplication::translate("win_part_select", "Number of parts:"),
-                                                 items, 0, false, &ok);
-    return ok ? items.indexOf(chosen) + 1 : 0;
+    win_part_select d(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint,
+                      false);
+    d.exec();
+    return d.part_count();
 }
 
 // Two paths name the same file: the same canonical file when both exist,

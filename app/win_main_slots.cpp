@@ -18,9 +18,6 @@ void win_main::edit_position() {}
 void win_main::edit_component_pad() {}
 void win_main::actions_wire_width() {}
 
-// ---- Tools of the view, navigation ----
-void win_main::actions_add() {}
-
 // ---- Routing and drawing ----
 void win_main::connection_finish_here() {}
 void win_main::connection_finish_on_via() {}
@@ -49,7 +46,6 @@ void win_main::documents_report() {}
 void win_main::documents_component_properties() {}
 void win_main::edit_find() {}
 void win_main::part_update_all(myComponent *) {}
-void win_main::part_available() {}
 void win_main::tools_library_info() {}
 
 // ---- Outputs ----

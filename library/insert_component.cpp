@@ -1,0 +1,150 @@
+#include "library/insert_component.h"
+#include "edit/my_graphics_view.h"
+#include "edit/snapping.h"
+#include "edit/undo_commands.h"
+#include "library/win_add_component.h"
+#include "model/document.h"
+#include "model/gates.h"
+#include <QCoreApplication>
+#include <QHash>
+#include <QUndoStack>
+
+namespace {
+
+bool is_anchored(int kind)
+{
+    return kind == OBJ_PIN || kind == OBJ_PAD || kind == OBJ_VIA || kind == OBJ_PORT || kind == OBJ_POWER;
+}
+
+} // namespace
+
+library_part copy_component(const myComponent &src, myDocument &doc)
+{
+    library_part part;
+    myComponent *c = doc.create_component();
+    c->ungated_pins = src.ungated_pins;
+    c->alias = src.alias;
+    c->ident = src.ident;
+    c->value = src.value;
+    c->footprint_link = src.footprint_link;
+    c->pin_number_visible = src.pin_number_visible;
+    c->pin_name_visible = src.pin_name_visible;
+    c->idstamp = src.idstamp;
+    c->anchor = src.anchor;
+    c->part_count = src.part_count;
+    c->part = src.part;
+    QHash<const node_data *, node_data *> copies;
+    for (const myObject *o : src.objects) {
+        if (!o)
+            continue;
+        myObject *n = doc.create_object(o->kind);
+        *n = *o;
+        n->selected = false;
+        n->marked = false;
+        n->component = nullptr;
+        n->node2 = nullptr;
+        n->node1 = nullptr;
+        if (o->node1 && is_anchored(o->kind)) {
+            node_data *&copy = copies[o->node1];
+            if (!copy) {
+                copy = doc.create_node(o->node1->x, o->node1->y);
+                copy->net = o->node1->net;
+                part.nodes.append(copy);
+            }
+            copy->owner = n;
+            n->node1 = copy;
+        }
+        c->add_object(n);
+    }
+    part.component = c;
+    return part;
+}
+
+library_part part_from_browser(win_add_component &browser, myDocument &doc, const myProject &project,
+                               int &idstamp_counter)
+{
+    library_picture &pic = browser.chosen();
+    if (!pic.ok())
+        return library_part();
+    library_part part = copy_component(*pic.component, doc);
+    myComponent *c = part.component;
+    if (browser.chosen_has_footprint()) {
+        c->value = browser.chosen_value();
+        c->footprint_link = browser.chosen_footprint_link();
+    }
+    c->idstamp = 0;
+    c->ident = next_free_ident(c->alias, &project);
+    if (c->part_count >= 2) {
+        // Gate A first, under a fresh ident, with an idstamp its gates share.
+        c->part = 1;
+        c->idstamp = ++idstamp_counter;
+        rebuild_gate_pins(*c, doc, part.nodes, false);
+    }
+    return part;
+}
+
+library_part part_from_available(const available_part &a, myDocument &doc, const myProject &project)
+{
+    const myComponent *found = nullptr;
+    for (const project_entry &e : project.entries)
+        if (e.doc && e.doc->is_schematic)
+            for (const myComponent *c : e.doc->components)
+                if (c->idstamp == a.idstamp)
+                    found = c;
+    if (!found)
+        return library_part();
+    library_part part = copy_component(*found, doc);
+    part.component->part = a.part;
+    rebuild_gate_pins(*part.component, doc, part.nodes, false);
+    return part;
+}
+
+myComponent *hand_to_placing(myGraphicsView *view, const library_part &part, int &idstamp_counter)
+{
+    myDocument *doc = view ? view->document() : nullptr;
+    myComponent *c = part.component;
+    if (!doc || !c)
+        return nullptr;
+    if (c->idstamp == 0) {
+        ++idstamp_counter;
+        c->idstamp = doc->is_schematic ? idstamp_counter : -idstamp_counter;
+    }
+    for (myObject *o : c->objects)
+        o->refresh(doc);
+    c->refresh_bounds();
+    // The centre of the part, snapped, goes to the middle of the view, snapped.
+    const QRect r = c->bounding_rect;
+    const QPoint from = nearest_grid(view, (r.left() + r.right()) / 2, (r.top() + r.bottom()) / 2);
+    const QPointF middle = view->visible_scene_rect().center();
+    QPoint d = nearest_grid(view, qRound(middle.x()), qRound(middle.y())) - from;
+    // Parts placed one after another do not land on each other: the part
+    // moves right in whole grid steps until its place is free.
+    const int step = qMax(1, int(grid_spacing(view)));
+    const int shift = (r.width() / step + 2) * step;
+    for (int tries = 0; tries < 40; ++tries) {
+        const QRect there = r.translated(d);
+        bool taken = false;
+        for (const myComponent *other : doc->components)
+            taken = taken || other->bounding_rect.intersects(there);
+        if (!taken)
+            break;
+        d.rx() += shift;
+    }
+    c->translate(d.x(), d.y());
+    for (node_data *n : part.nodes) {
+        n->x += d.x();
+        n->y += d.y();
+    }
+    for (myObject *o : c->objects)
+        o->refresh(doc);
+    c->refresh_bounds();
+
+    myGraphicsView::updates_paused paused(view->viewport());
+    QUndoStack *stack = view->undo_stack();
+    stack->beginMacro(QCoreApplication::translate("win_main", "Insert Component"));
+    for (node_data *n : part.nodes)
+        stack->push(new add_node(n));
+    stack->push(new add_component(c));
+    stack->endMacro();
+    return c;
+}
