@@ -1,6 +1,7 @@
 // Reads projects, symbol files and footprint files: a SAX handler that builds
 // documents, components, nodes and objects while the elements arrive.
 #include "io/file_format.h"
+#include "io/xml_scan.h"
 #include "model/document.h"
 #include "model/globals.h"
 #include "model/report.h"
@@ -11,7 +12,9 @@
 #include <QSettings>
 #include <QXmlDefaultHandler>
 #include <QXmlSimpleReader>
+#include <deque>
 #include <memory>
+#include <vector>
 #include <zlib.h>
 
 namespace {
@@ -27,53 +30,174 @@ enum element_code {
     EL_UNKNOWN, EL_NODE, EL_DOCUMENT, EL_COMPONENT, EL_OBJECT
 };
 
+// A whole number as QString::toInt reads it: plain decimal digits (with a
+// minus sign) are read here, every other form by Qt itself.
+int to_int(const QStringRef &v, bool *ok = nullptr)
+{
+    const int n = v.size();
+    const QChar *c = v.constData();
+    const int from = n > 0 && c[0] == QLatin1Char('-') ? 1 : 0;
+    if (n > from && n - from <= 9) {
+        int value = 0;
+        int i = from;
+        for (; i < n; ++i) {
+            const ushort d = c[i].unicode();
+            if (d < '0' || d > '9')
+                break;
+            value = value * 10 + (d - '0');
+        }
+        if (i == n) {
+            if (ok)
+                *ok = true;
+            return from ? -value : value;
+        }
+    }
+    return v.toInt(ok);
+}
+
+// "x,y": the first two comma-separated numbers; a missing one reads 0.
+QPoint ref_to_point(const QStringRef &t)
+{
+    const int c = t.indexOf(QLatin1Char(','));
+    if (c < 0)
+        return QPoint(to_int(t), 0);
+    const QStringRef rest = t.mid(c + 1);
+    const int c2 = rest.indexOf(QLatin1Char(','));
+    return QPoint(to_int(t.left(c)), to_int(c2 < 0 ? rest : rest.left(c2)));
+}
+
+// "x,y,x,y...": whole pairs; a lone last number is ignored.
+QPolygon ref_to_points(const QStringRef &t)
+{
+    QPolygon poly;
+    if (t.isEmpty())
+        return poly;
+    poly.reserve((t.count(QLatin1Char(',')) + 1) / 2);
+    int from = 0;
+    const int n = t.size();
+    auto next = [&](QStringRef &part) {
+        if (from > n)
+            return false;
+        int c = t.indexOf(QLatin1Char(','), from);
+        if (c < 0)
+            c = n;
+        part = t.mid(from, c - from);
+        from = c + 1;
+        return true;
+    };
+    QStringRef x, y;
+    while (next(x) && next(y))
+        poly.append(QPoint(to_int(x), to_int(y)));
+    return poly;
+}
+
+// Whether xml_characters would keep every character of the text.
+bool plain_characters(const QStringRef &v)
+{
+    const int n = v.size();
+    const QChar *c = v.constData();
+    for (int i = 0; i < n; ++i) {
+        const ushort u = c[i].unicode();
+        if (u < 0x20 || (u >= 0xD800 && u <= 0xDFFF) || u >= 0xFFFE)
+            return false;
+    }
+    return true;
+}
+
+// Remembers the answers of a lookup by text (layer keys, shape letters,
+// element names) for the few distinct texts a file uses.
+class lookup_memo {
+public:
+    template <class F>
+    int get(const QStringRef &key, int extra, F compute)
+    {
+        for (const entry &e : entries_)
+            if (e.extra == extra && e.key == key)
+                return e.value;
+        const QString k = key.toString();
+        const int v = compute(k);
+        if (entries_.size() < 32)
+            entries_.append({k, extra, v});
+        return v;
+    }
+
+private:
+    struct entry {
+        QString key;
+        int extra;
+        int value;
+    };
+    QVarLengthArray<entry, 32> entries_;
+};
+
+struct reader_memos {
+    lookup_memo layers, shapes, kinds;
+};
+
 // Reads the attributes of one element. The first bad value is kept as the
 // error text; later reads still return harmless values.
 class attributes {
 public:
-    attributes(const QXmlAttributes &a, QString &error) : a_(a), error_(error) {}
+    attributes(const xml_attribute_list &a, QString &error, reader_memos &memos)
+        : a_(a), error_(error), memos_(memos)
+    {
+    }
 
-    QString text(const char *name) const { return xml_characters(a_.value(QLatin1String(name))); }
-    int integer(const char *name) const { return a_.value(QLatin1String(name)).toInt(); }
-    QPoint point(const char *name) const { return text_to_point(a_.value(QLatin1String(name))); }
-    QPolygon points(const char *name) const { return text_to_points(a_.value(QLatin1String(name))); }
+    QStringRef raw(const char *name) const { return a_.value(QLatin1String(name)); }
+    // The value without the characters XML cannot hold.
+    QStringRef clean(const char *name) const
+    {
+        const QStringRef v = raw(name);
+        if (plain_characters(v))
+            return v;
+        cleaned_.push_back(xml_characters(v.toString()));
+        return QStringRef(&cleaned_.back());
+    }
+    QString text(const char *name) const
+    {
+        const QStringRef v = raw(name);
+        return plain_characters(v) ? v.toString() : xml_characters(v.toString());
+    }
+    int integer(const char *name) const { return to_int(raw(name)); }
+    QPoint point(const char *name) const { return ref_to_point(raw(name)); }
+    QPolygon points(const char *name) const { return ref_to_points(raw(name)); }
 
     bool boolean(const char *name) const
     {
-        const QString v = text(name);
-        bool ok = false;
-        const bool b = text_to_bool(v, &ok);
-        if (!ok)
-            fail(v);
-        return b;
+        const QStringRef v = clean(name);
+        if (v == QLatin1String("Y"))
+            return true;
+        if (v != QLatin1String("N"))
+            fail(v.toString());
+        return false;
     }
     unsigned char layer(const char *name) const
     {
-        const QString v = text(name);
-        const int l = layer_index(v);
+        const QStringRef v = clean(name);
+        const int l = memos_.layers.get(v, 0, [](const QString &k) { return layer_index(k); });
         if (l < 0) {
-            fail(QStringLiteral("layer=") + v);
+            fail(QStringLiteral("layer=") + v.toString());
             return 0;
         }
         return static_cast<unsigned char>(l);
     }
     char position(const char *name) const
     {
-        const QString v = text(name);
+        const QStringRef v = clean(name);
         if (v.size() == 1) {
             const char c = v.at(0).toLatin1();
             if (c == 'R' || c == 'B' || c == 'L' || c == 'T')
                 return c;
         }
-        fail(QStringLiteral("position=") + v);
+        fail(QStringLiteral("position=") + v.toString());
         return 'R';
     }
     unsigned char shape(int kind, const char *name) const
     {
-        const QString v = text(name);
-        const int s = shape_from_letter(kind, v);
+        const QStringRef v = clean(name);
+        const int s = memos_.shapes.get(v, kind, [kind](const QString &k) { return shape_from_letter(kind, k); });
         if (s < 0) {
-            fail(QStringLiteral("shape=") + v);
+            fail(QStringLiteral("shape=") + v.toString());
             return 0;
         }
         return static_cast<unsigned char>(s);
@@ -81,18 +205,19 @@ public:
     // A pen width: a word in a schematic, an integer on a board.
     double pen(const char *name, bool schematic) const
     {
-        const QString v = text(name);
-        return schematic ? word_to_pen_width(v) : double(v.toInt());
+        if (schematic)
+            return word_to_pen_width(text(name));
+        return double(to_int(clean(name)));
     }
     // A node reference: an index into the nodes this file has given so far
     // (base = the first of them in the document's list).
     node_data *node(const char *name, const QList<node_data *> &nodes, int base) const
     {
-        const QString v = text(name);
+        const QStringRef v = clean(name);
         bool ok = false;
-        const int i = v.toInt(&ok);
+        const int i = to_int(v, &ok);
         if (!ok || i < 0 || i >= nodes.size() - base) {
-            fail(v);
+            fail(v.toString());
             return nullptr;
         }
         return nodes[base + i];
@@ -100,13 +225,13 @@ public:
     // A count or index that must lie in lo..hi; absent or empty reads 0.
     int bounded(const char *name, int lo, int hi) const
     {
-        const QString v = text(name);
+        const QStringRef v = clean(name);
         if (v.isEmpty())
             return 0;
         bool ok = false;
-        const int i = v.toInt(&ok);
+        const int i = to_int(v, &ok);
         if (!ok || i < lo || i > hi) {
-            fail(QLatin1String(name) + QLatin1Char('=') + v);
+            fail(QLatin1String(name) + QLatin1Char('=') + v.toString());
             return 0;
         }
         return i;
@@ -118,11 +243,15 @@ public:
     }
 
 private:
-    const QXmlAttributes &a_;
+    const xml_attribute_list &a_;
     QString &error_;
+    reader_memos &memos_;
+    mutable std::deque<QString> cleaned_;   // stable homes of cleaned values
 };
 
-class xml_sax_handler : public QXmlDefaultHandler {
+// Builds the model from the elements, whichever parser delivers them: the
+// quick scanner directly, the full parser through the SAX calls below.
+class xml_sax_handler : public QXmlDefaultHandler, public xml_element_sink {
 public:
     xml_sax_handler(const QString &file_name, read_mode mode, const read_options &options)
         : file_name_(file_name), import_(mode == read_mode::import), options_(options),
@@ -175,13 +304,30 @@ public:
 
     bool startElement(const QString &, const QString &, const QString &qname, const QXmlAttributes &atts) override
     {
-        ++depth_;
-        if (!root_seen)
-            return start_root(qname, atts);
-        return start_child(qname, atts);
+        // The names and values stay alive in atts while the element is read.
+        sax_attributes_.clear();
+        sax_strings_.clear();
+        sax_strings_.reserve(2 * atts.count());
+        for (int i = 0; i < atts.count(); ++i) {
+            sax_strings_.push_back(atts.qName(i));
+            sax_strings_.push_back(atts.value(i));
+        }
+        for (int i = 0; i < atts.count(); ++i)
+            sax_attributes_.append(QStringRef(&sax_strings_[size_t(2 * i)]), QStringRef(&sax_strings_[size_t(2 * i + 1)]));
+        return start_element(QStringRef(&qname), sax_attributes_);
     }
 
-    bool endElement(const QString &, const QString &, const QString &) override
+    bool endElement(const QString &, const QString &, const QString &) override { return end_element(); }
+
+    bool start_element(const QStringRef &name, const xml_attribute_list &atts) override
+    {
+        ++depth_;
+        if (!root_seen)
+            return start_root(name, atts);
+        return start_child(name, atts);
+    }
+
+    bool end_element() override
     {
         const int depth = depth_--;
         if (depth == 1) {
@@ -211,9 +357,9 @@ public:
     }
 
 private:
-    bool unexpected(const QString &name)
+    bool unexpected(const QStringRef &name)
     {
-        error_text = tr("Unexpected %1").arg(name);
+        error_text = tr("Unexpected %1").arg(name.toString());
         return false;
     }
     bool check(const QString &attribute_error)
@@ -228,7 +374,7 @@ private:
         return import_ ? options_.host_file_type == FILE_PROJECT : file_type == FILE_PROJECT;
     }
 
-    bool start_root(const QString &name, const QXmlAttributes &atts)
+    bool start_root(const QStringRef &name, const xml_attribute_list &atts)
     {
         int type = FILE_NONE;
         if (name == QLatin1String("molvexproject"))
@@ -262,11 +408,11 @@ private:
         return true;
     }
 
-    void read_settings(const QXmlAttributes &atts, QString &error)
+    void read_settings(const xml_attribute_list &atts, QString &error)
     {
-        attributes a(atts, error);
+        attributes a(atts, error, memos_);
         for (setting_entry &e : settings_.table) {
-            const QString v = atts.value(QLatin1String(e.key));
+            const QString v = atts.value(QLatin1String(e.key)).toString();
             if (v.isEmpty()) {
                 e.current = e.factory;
                 continue;
@@ -287,7 +433,7 @@ private:
         settings_.apply();
     }
 
-    bool start_child(const QString &name, const QXmlAttributes &atts)
+    bool start_child(const QStringRef &name, const xml_attribute_list &atts)
     {
         if (name == QLatin1String("node"))
             return start_node(name, atts);
@@ -295,27 +441,27 @@ private:
             return start_document(name, atts);
         if (name == QLatin1String("symbol") || name == QLatin1String("footprint"))
             return start_component(name, atts);
-        const int kind = kind_from_name(name);
+        const int kind = memos_.kinds.get(name, 0, [](const QString &k) { return kind_from_name(k); });
         if (kind < 0)
             return unexpected(name);
         return start_object(name, kind, atts);
     }
 
-    bool start_node(const QString &name, const QXmlAttributes &atts)
+    bool start_node(const QStringRef &name, const xml_attribute_list &atts)
     {
         if (!doc_)
             return unexpected(name);
-        const QPoint p = text_to_point(atts.value(QLatin1String("point")));
+        const QPoint p = ref_to_point(atts.value(QLatin1String("point")));
         doc_->nodes.append(doc_->create_node(p.x(), p.y()));
         return true;
     }
 
-    bool start_document(const QString &name, const QXmlAttributes &atts)
+    bool start_document(const QStringRef &name, const xml_attribute_list &atts)
     {
         if (import_ || file_type != FILE_PROJECT || depth_ != 2)
             return unexpected(name);
         QString error;
-        attributes a(atts, error);
+        attributes a(atts, error, memos_);
         const QString type = a.text("type");
         int code = -1;
         if (type == QLatin1String("sch"))
@@ -350,12 +496,12 @@ private:
         return true;
     }
 
-    bool start_component(const QString &name, const QXmlAttributes &atts)
+    bool start_component(const QStringRef &name, const xml_attribute_list &atts)
     {
         if (component_)
             return unexpected(name);   // components do not nest
         QString error;
-        attributes a(atts, error);
+        attributes a(atts, error, memos_);
         myComponent *c = nullptr;
         if (import_) {
             if (imported || !doc_)
@@ -415,14 +561,14 @@ private:
         o.italic = false;
     }
 
-    bool start_object(const QString &name, int kind, const QXmlAttributes &atts)
+    bool start_object(const QStringRef &name, int kind, const xml_attribute_list &atts)
     {
         if (!doc_)
             return unexpected(name);
         myDocument &d = *doc_;
         const bool sch = d.is_schematic;
         QString error;
-        attributes a(atts, error);
+        attributes a(atts, error, memos_);
         myObject *o = d.create_object(static_cast<unsigned char>(kind));
         const QList<node_data *> &nodes = d.nodes;
         auto anchor = [&](const char *attr) { o->node1 = a.node(attr, nodes, node_base); };
@@ -594,6 +740,9 @@ private:
     }
 
     QXmlLocator *locator_ = nullptr;
+    reader_memos memos_;
+    xml_attribute_list sax_attributes_;
+    std::vector<QString> sax_strings_;
     QString file_name_;
     bool import_;
     const read_options &options_;
@@ -660,16 +809,50 @@ bool inflate_stream(const char *data, int size, quint32 declared, QByteArray &ou
 
 } // namespace
 
+namespace {
+
+// The bytes of UTF-8 text whose characters all lie below 256, sound and
+// without a byte-order mark: one byte per character. False for any other
+// text, which is then decoded the long way (giving the same bytes for
+// sound text, and Qt's replacements for damaged text).
+bool latin1_from_utf8(const QByteArray &raw, QByteArray &out)
+{
+    const int n = raw.size();
+    const uchar *b = reinterpret_cast<const uchar *>(raw.constData());
+    out.resize(n);
+    char *o = out.data();
+    int k = 0;
+    for (int i = 0; i < n;) {
+        const uchar c = b[i];
+        if (c < 0x80) {
+            o[k++] = char(c);
+            ++i;
+        } else if ((c == 0xC2 || c == 0xC3) && i + 1 < n && (b[i + 1] & 0xC0) == 0x80) {
+            o[k++] = char(((c & 0x03) << 6) | (b[i + 1] & 0x3F));
+            i += 2;
+        } else {
+            return false;
+        }
+    }
+    out.resize(k);
+    return true;
+}
+
+} // namespace
+
 bool decode_container(const QByteArray &raw, QByteArray &xml, QString *error)
 {
     xml.clear();
     QString why;
     // Each character of the UTF-8 text is one byte of the compressed data.
     QByteArray packed;
-    packed.reserve(raw.size());
-    const QString chars = QString::fromUtf8(raw.constData(), raw.size());
-    for (const QChar c : chars)
-        packed.append(c.toLatin1());
+    if (!latin1_from_utf8(raw, packed)) {
+        packed.clear();
+        packed.reserve(raw.size());
+        const QString chars = QString::fromUtf8(raw.constData(), raw.size());
+        for (const QChar c : chars)
+            packed.append(c.toLatin1());
+    }
     if (packed.size() < 6 || uchar(packed[4]) != 0x78 || uchar(packed[5]) != 0x9C) {
         if (error)
             error->clear();
@@ -738,7 +921,7 @@ namespace {
 // Feeds the text to the parser in pieces of whole lines, counting the lines
 // given, and tells it where the text ends. Messages name the line through
 // the parser's locator.
-void run_parser(const QByteArray &xml, xml_sax_handler &handler)
+void run_parser(const QString &text, xml_sax_handler &handler)
 {
     QXmlSimpleReader reader;
     reader.setContentHandler(&handler);
@@ -748,7 +931,6 @@ void run_parser(const QByteArray &xml, xml_sax_handler &handler)
     handler.line_count = 0;
     if (!reader.parse(&source, true))
         return;
-    const QString text = QString::fromUtf8(xml.constData(), xml.size());
     constexpr int piece = 1 << 16;
     int from = 0;
     const int n = text.size();
@@ -775,8 +957,9 @@ void run_parser(const QByteArray &xml, xml_sax_handler &handler)
 
 } // namespace
 
-bool read_xml(const QByteArray &xml, const QString &file_name, read_mode mode, myProject *project,
-              myDocument *target, int &file_type, const read_options &options, myComponent **imported)
+bool read_xml_using(xml_parser parser, const QByteArray &xml, const QString &file_name, read_mode mode,
+                    myProject *project, myDocument *target, int &file_type, const read_options &options,
+                    myComponent **imported)
 {
     if (imported)
         *imported = nullptr;
@@ -793,27 +976,14 @@ bool read_xml(const QByteArray &xml, const QString &file_name, read_mode mode, m
     const int components_before = import ? target->components.size() : 0;
     const QList<myObject *> scene_before = import ? target->scene.to_list() : QList<myObject *>();
     const bool unfilled_before = import ? target->groundplanes_unfilled : false;
-
-    xml_sax_handler handler(file_name, mode, options);
-    handler.project = project;
-    handler.target = target;
-    handler.node_base = nodes_before;
-    run_parser(xml, handler);
-
-    const bool failed = !handler.error_text.isEmpty() || handler.syntax_error || !handler.root_closed;
-    if (!failed) {
-        if (!import)
-            file_type = handler.file_type;
-        if (imported)
-            *imported = handler.imported;
-        return true;
-    }
-    if (!import) {
-        while (!project->entries.isEmpty())
-            project->remove_entry(project->entries.size() - 1);
-        settings = *saved;
-        file_type = FILE_NONE;
-    } else if (!options.preview) {
+    auto take_back = [&] {
+        if (!import) {
+            while (!project->entries.isEmpty())
+                project->remove_entry(project->entries.size() - 1);
+            settings = *saved;
+            file_type = FILE_NONE;
+            return;
+        }
         while (target->nodes.size() > nodes_before)
             target->nodes.removeLast();
         while (target->components.size() > components_before)
@@ -822,10 +992,50 @@ bool read_xml(const QByteArray &xml, const QString &file_name, read_mode mode, m
         for (myObject *o : scene_before)
             target->scene.add(o);
         target->groundplanes_unfilled = unfilled_before;
-    } else if (imported) {
-        *imported = handler.imported;
+    };
+    auto make_handler = [&] {
+        auto h = std::make_unique<xml_sax_handler>(file_name, mode, options);
+        h->project = project;
+        h->target = target;
+        h->node_base = nodes_before;
+        return h;
+    };
+    auto succeed = [&](const xml_sax_handler &h) {
+        if (!import)
+            file_type = h.file_type;
+        if (imported)
+            *imported = h.imported;
+        return true;
+    };
+
+    // The quick scanner reads plain, sound files. Anything it does not take
+    // (a fault, or XML it does not know) is taken back and read again by the
+    // full parser, which reports it. The browser's per-component hook sees
+    // only that one reading.
+    if (parser == xml_parser::quick_first && !options.component_done) {
+        const auto quick = make_handler();
+        if (scan_plain_xml(xml, *quick) && quick->root_closed && quick->error_text.isEmpty())
+            return succeed(*quick);
+        take_back();
     }
+
+    const auto handler = make_handler();
+    run_parser(QString::fromUtf8(xml.constData(), xml.size()), *handler);
+    const bool failed = !handler->error_text.isEmpty() || handler->syntax_error || !handler->root_closed;
+    if (!failed)
+        return succeed(*handler);
+    if (!import || !options.preview)
+        take_back();
+    else if (imported)
+        *imported = handler->imported;
     return false;
+}
+
+bool read_xml(const QByteArray &xml, const QString &file_name, read_mode mode, myProject *project,
+              myDocument *target, int &file_type, const read_options &options, myComponent **imported)
+{
+    return read_xml_using(xml_parser::quick_first, xml, file_name, mode, project, target, file_type, options,
+                          imported);
 }
 
 bool read_file(const QString &path, myProject &project, int &file_type, const read_options &options)
