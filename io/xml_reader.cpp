@@ -12,7 +12,7 @@
 #include <QSettings>
 #include <QXmlDefaultHandler>
 #include <QXmlSimpleReader>
-#include <deque>
+#include <forward_list>
 #include <memory>
 #include <vector>
 #include <zlib.h>
@@ -150,8 +150,8 @@ public:
         const QStringRef v = raw(name);
         if (plain_characters(v))
             return v;
-        cleaned_.push_back(xml_characters(v.toString()));
-        return QStringRef(&cleaned_.back());
+        cleaned_.push_front(xml_characters(v.toString()));
+        return QStringRef(&cleaned_.front());
     }
     QString text(const char *name) const
     {
@@ -246,7 +246,7 @@ private:
     const xml_attribute_list &a_;
     QString &error_;
     reader_memos &memos_;
-    mutable std::deque<QString> cleaned_;   // stable homes of cleaned values
+    mutable std::forward_list<QString> cleaned_;   // stable homes of cleaned values
 };
 
 // Builds the model from the elements, whichever parser delivers them: the
@@ -840,12 +840,15 @@ bool latin1_from_utf8(const QByteArray &raw, QByteArray &out)
 
 } // namespace
 
-bool decode_container(const QByteArray &raw, QByteArray &xml, QString *error)
+namespace {
+
+// The compressed bytes of a file's characters, and the text size its
+// header declares. False without a reason when the signature is missing,
+// with one when the header cannot be right.
+bool open_container(const QByteArray &raw, QByteArray &packed, quint32 &declared, QString &why)
 {
-    xml.clear();
-    QString why;
+    why.clear();
     // Each character of the UTF-8 text is one byte of the compressed data.
-    QByteArray packed;
     if (!latin1_from_utf8(raw, packed)) {
         packed.clear();
         packed.reserve(raw.size());
@@ -853,67 +856,144 @@ bool decode_container(const QByteArray &raw, QByteArray &xml, QString *error)
         for (const QChar c : chars)
             packed.append(c.toLatin1());
     }
-    if (packed.size() < 6 || uchar(packed[4]) != 0x78 || uchar(packed[5]) != 0x9C) {
-        if (error)
-            error->clear();
+    if (packed.size() < 6 || uchar(packed[4]) != 0x78 || uchar(packed[5]) != 0x9C)
         return false;
-    }
     // A zlib stream expands at most about 1032 times: a larger declared size
     // is a damaged header, and trusting it would reserve memory for nothing.
-    const quint32 declared = (quint32(uchar(packed[0])) << 24) | (quint32(uchar(packed[1])) << 16) |
-                             (quint32(uchar(packed[2])) << 8) | quint32(uchar(packed[3]));
+    declared = (quint32(uchar(packed[0])) << 24) | (quint32(uchar(packed[1])) << 16) |
+               (quint32(uchar(packed[2])) << 8) | quint32(uchar(packed[3]));
     const quint64 limit = quint64(packed.size() - 4) * 1032 + 64;
-    bool ok = false;
     if (declared > limit)
         why = tr("the compressed data is damaged");
     else if (declared > quint32(max_design_size))
         why = tr("the file is too large to be a design");
-    else
+    return why.isEmpty();
+}
+
+// The compressed stream behind the header, unpacked piece by piece while the
+// quick scanner reads. It gives up where the whole unpacking would fail:
+// damaged data, a stream cut short, more than max_design_size.
+class inflate_feed : public xml_byte_feed {
+public:
+    explicit inflate_feed(const QByteArray &packed)
+    {
+        ok_ = inflateInit(&zs_) == Z_OK;
+        zs_.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData() + 4));
+        zs_.avail_in = uInt(packed.size() - 4);
+    }
+    ~inflate_feed() override
+    {
+        inflateEnd(&zs_);
+    }
+    inflate_feed(const inflate_feed &) = delete;
+    inflate_feed &operator=(const inflate_feed &) = delete;
+
+    int next(char *out, int room) override
+    {
+        if (!ok_)
+            return -1;
+        if (ended_)
+            return 0;
+        zs_.next_out = reinterpret_cast<Bytef *>(out);
+        zs_.avail_out = uInt(room);
+        while (zs_.avail_out > 0) {
+            const int result = inflate(&zs_, Z_NO_FLUSH);
+            if (result == Z_STREAM_END) {
+                ended_ = true;
+                break;
+            }
+            if (result != Z_OK) {
+                ok_ = false;
+                return -1;
+            }
+        }
+        const int got = room - int(zs_.avail_out);
+        total_ += got;
+        if (total_ > max_design_size) {
+            ok_ = false;
+            return -1;
+        }
+        return got;
+    }
+
+private:
+    z_stream zs_ = {};
+    bool ok_ = false;
+    bool ended_ = false;
+    qint64 total_ = 0;
+};
+
+} // namespace
+
+bool decode_container(const QByteArray &raw, QByteArray &xml, QString *error)
+{
+    xml.clear();
+    QByteArray packed;
+    quint32 declared = 0;
+    QString why;
+    bool ok = open_container(raw, packed, declared, why);
+    if (ok)
         ok = inflate_stream(packed.constData() + 4, packed.size() - 4, declared, xml, &why);
     if (error)
         *error = ok ? QString() : why;
     return ok;
 }
 
-bool read_container(const QString &path, QByteArray &xml, bool report_signature)
+namespace {
+
+bool cannot_read(const QString &path, const QString &why)
 {
-    xml.clear();
+    report_warning(tr("Cannot read file %1:\n%2.").arg(path, why), tr("Error"));
+    return false;
+}
+
+// The file's bytes, read in pieces up to the size limit: a device or pipe
+// without end (or a huge file) is refused instead of filling memory.
+bool read_raw(const QString &path, QByteArray &raw, bool report_signature)
+{
     QFile file(path);
-    auto cannot_read = [&](const QString &why) {
-        report_warning(tr("Cannot read file %1:\n%2.").arg(path, why), tr("Error"));
-        return false;
-    };
     if (!file.open(QIODevice::ReadOnly))
-        return cannot_read(file.errorString());
-    // Read in pieces up to the size limit: a device or pipe without end
-    // (or a huge file) is refused instead of filling memory.
-    QByteArray raw;
+        return cannot_read(path, file.errorString());
     if (file.size() > 0 && file.size() <= max_design_size)
         raw.reserve(int(file.size()));
     char piece[1 << 16];
     for (;;) {
         const qint64 n = file.read(piece, sizeof piece);
         if (n < 0)
-            return cannot_read(file.errorString());
+            return cannot_read(path, file.errorString());
         if (n == 0)
             break;
         if (raw.size() + n > max_design_size) {
             if (!report_signature)
                 return false;
-            return cannot_read(tr("the file is too large to be a design"));
+            return cannot_read(path, tr("the file is too large to be a design"));
         }
         raw.append(piece, int(n));
     }
-    file.close();
+    return true;
+}
+
+// The XML text of the file's bytes, or the message why there is none.
+bool unpack_raw(const QString &path, const QByteArray &raw, QByteArray &xml, bool report_signature)
+{
     QString why;
     if (decode_container(raw, xml, &why))
         return true;
     if (!report_signature)
         return false;
     if (!why.isEmpty())
-        return cannot_read(why);
+        return cannot_read(path, why);
     report_warning(tr("The file %1 is not an Molvex file.").arg(path), tr("Error"));
     return false;
+}
+
+} // namespace
+
+bool read_container(const QString &path, QByteArray &xml, bool report_signature)
+{
+    xml.clear();
+    QByteArray raw;
+    return read_raw(path, raw, report_signature) && unpack_raw(path, raw, xml, report_signature);
 }
 
 namespace {
@@ -957,28 +1037,41 @@ void run_parser(const QString &text, xml_sax_handler &handler)
 
 } // namespace
 
-bool read_xml_using(xml_parser parser, const QByteArray &xml, const QString &file_name, read_mode mode,
-                    myProject *project, myDocument *target, int &file_type, const read_options &options,
-                    myComponent **imported)
+namespace {
+
+enum class outcome { read, failed, not_plain };
+
+// Reads the text, or the feed, into the model. A feed is only scanned
+// quickly: when it is not plain XML or not sound, what was read is taken
+// back and the answer is not_plain, without a message.
+outcome read_model(const QByteArray *xml, xml_byte_feed *feed, xml_parser parser, const QString &file_name,
+                   read_mode mode, myProject *project, myDocument *target, int &file_type,
+                   const read_options &options, myComponent **imported)
 {
     if (imported)
         *imported = nullptr;
     const bool import = mode == read_mode::import;
     if ((import && !target) || (!import && !project))
-        return false;
+        return outcome::failed;
+    // The browser's per-component hook sees only one reading.
+    const bool quick = parser == xml_parser::quick_first && !options.component_done;
+    if (feed && !quick)
+        return outcome::not_plain;
     design_settings &settings = options.settings ? *options.settings : globals().settings;
     std::unique_ptr<design_settings> saved;
     if (!import)
         saved = std::make_unique<design_settings>(settings);
 
-    // What an import adds, to take it out again if the file is bad.
+    // What a read adds, to take it out again if the file is bad. (A failed
+    // open empties the project; a quick attempt takes out only its own.)
+    const int entries_kept = !import && feed ? project->entries.size() : 0;
     const int nodes_before = import ? target->nodes.size() : 0;
     const int components_before = import ? target->components.size() : 0;
     const QList<myObject *> scene_before = import ? target->scene.to_list() : QList<myObject *>();
     const bool unfilled_before = import ? target->groundplanes_unfilled : false;
     auto take_back = [&] {
         if (!import) {
-            while (!project->entries.isEmpty())
+            while (project->entries.size() > entries_kept)
                 project->remove_entry(project->entries.size() - 1);
             settings = *saved;
             file_type = FILE_NONE;
@@ -1005,22 +1098,24 @@ bool read_xml_using(xml_parser parser, const QByteArray &xml, const QString &fil
             file_type = h.file_type;
         if (imported)
             *imported = h.imported;
-        return true;
+        return outcome::read;
     };
 
     // The quick scanner reads plain, sound files. Anything it does not take
     // (a fault, or XML it does not know) is taken back and read again by the
-    // full parser, which reports it. The browser's per-component hook sees
-    // only that one reading.
-    if (parser == xml_parser::quick_first && !options.component_done) {
-        const auto quick = make_handler();
-        if (scan_plain_xml(xml, *quick) && quick->root_closed && quick->error_text.isEmpty())
-            return succeed(*quick);
+    // full parser, which reports it.
+    if (quick) {
+        const auto handler = make_handler();
+        const bool scanned = feed ? scan_plain_xml(*feed, *handler) : scan_plain_xml(*xml, *handler);
+        if (scanned && handler->root_closed && handler->error_text.isEmpty())
+            return succeed(*handler);
         take_back();
+        if (feed)
+            return outcome::not_plain;
     }
 
     const auto handler = make_handler();
-    run_parser(QString::fromUtf8(xml.constData(), xml.size()), *handler);
+    run_parser(QString::fromUtf8(xml->constData(), xml->size()), *handler);
     const bool failed = !handler->error_text.isEmpty() || handler->syntax_error || !handler->root_closed;
     if (!failed)
         return succeed(*handler);
@@ -1028,7 +1123,43 @@ bool read_xml_using(xml_parser parser, const QByteArray &xml, const QString &fil
         take_back();
     else if (imported)
         *imported = handler->imported;
-    return false;
+    return outcome::failed;
+}
+
+// Reads a file: first quickly while it is unpacked, so the whole text is
+// never held; a file that is not plain XML or not sound is unpacked whole
+// and read again, which gives every message as it always has.
+bool read_path(const QString &path, read_mode mode, myProject *project, myDocument *target, int &file_type,
+               const read_options &options, myComponent **imported)
+{
+    QByteArray raw;
+    if (!read_raw(path, raw, true))
+        return false;
+    {
+        QByteArray packed;
+        quint32 declared = 0;
+        QString why;
+        if (open_container(raw, packed, declared, why)) {
+            inflate_feed feed(packed);
+            if (read_model(nullptr, &feed, xml_parser::quick_first, path, mode, project, target, file_type, options,
+                           imported) == outcome::read)
+                return true;
+        }
+    }
+    QByteArray xml;
+    if (!unpack_raw(path, raw, xml, true))
+        return false;
+    return read_xml(xml, path, mode, project, target, file_type, options, imported);
+}
+
+} // namespace
+
+bool read_xml_using(xml_parser parser, const QByteArray &xml, const QString &file_name, read_mode mode,
+                    myProject *project, myDocument *target, int &file_type, const read_options &options,
+                    myComponent **imported)
+{
+    return read_model(&xml, nullptr, parser, file_name, mode, project, target, file_type, options, imported) ==
+           outcome::read;
 }
 
 bool read_xml(const QByteArray &xml, const QString &file_name, read_mode mode, myProject *project,
@@ -1041,19 +1172,13 @@ bool read_xml(const QByteArray &xml, const QString &file_name, read_mode mode, m
 bool read_file(const QString &path, myProject &project, int &file_type, const read_options &options)
 {
     file_type = FILE_NONE;
-    QByteArray xml;
-    if (!read_container(path, xml))
-        return false;
-    return read_xml(xml, path, read_mode::open, &project, nullptr, file_type, options);
+    return read_path(path, read_mode::open, &project, nullptr, file_type, options, nullptr);
 }
 
 bool import_file(const QString &path, myDocument &target, myComponent **imported, const read_options &options)
 {
     if (imported)
         *imported = nullptr;
-    QByteArray xml;
-    if (!read_container(path, xml))
-        return false;
     int type = FILE_NONE;
-    return read_xml(xml, path, read_mode::import, nullptr, &target, type, options, imported);
+    return read_path(path, read_mode::import, nullptr, &target, type, options, imported);
 }

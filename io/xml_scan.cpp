@@ -1,16 +1,17 @@
 // The quick scanner of plain XML; see io/xml_scan.h for what it accepts.
 #include "io/xml_scan.h"
+#include <cstring>
 #include <deque>
 
 QStringRef xml_attribute_list::value(QLatin1String name) const
 {
     const int n = name.size();
+    const char *l = name.data();
     for (const xml_attribute &a : items_) {
-        if (a.name.size() != n)
+        if (a.name.size() != n || a.name.at(0).unicode() != uchar(l[0]))
             continue;
         const QChar *c = a.name.constData();
-        const char *l = name.data();
-        int i = 0;
+        int i = 1;
         while (i < n && c[i].unicode() == uchar(l[i]))
             ++i;
         if (i == n)
@@ -28,24 +29,53 @@ bool is_name_char(ushort c)
     return is_name_start(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
 
+// The ASCII characters an attribute value needs a second look at: control
+// characters, the quotes, '&' and '<'.
+struct ascii_marks {
+    bool special[0x80];
+    constexpr ascii_marks() : special()
+    {
+        for (int c = 0; c < 0x20; ++c)
+            special[c] = true;
+        special[int('"')] = special[int('\'')] = special[int('&')] = special[int('<')] = true;
+    }
+};
+constexpr ascii_marks value_marks;
+
+bool only_ascii(const char *b, int n)
+{
+    int k = 0;
+    quint64 high = 0;
+    for (; k + 8 <= n; k += 8) {
+        quint64 word;
+        std::memcpy(&word, b + k, 8);
+        high |= word;
+    }
+    for (; k < n; ++k)
+        high |= uchar(b[k]);
+    return (high & 0x8080808080808080ULL) == 0;
+}
+
 class scanner {
 public:
-    scanner(const QByteArray &utf8, xml_element_sink &sink) : utf8_(utf8), sink_(sink)
+    scanner(const QByteArray &utf8, xml_element_sink &sink) : buf_(utf8), feed_ended_(true), sink_(sink)
     {
         // Text of ASCII only is decoded piece by piece, each piece ending at a
         // line break (byte and character offsets are then the same); any
         // other text at once, as the full parser sees it.
-        const char *b = utf8.constData();
-        const int n = utf8.size();
-        int k = 0;
-        while (k < n && uchar(b[k]) < 0x80)
-            ++k;
-        ascii_ = k == n;
-        load(0, ascii_ ? piece : n);
+        ascii_ = only_ascii(utf8.constData(), utf8.size());
+        failed_ = !load(0, ascii_ ? piece : utf8.size());
+    }
+    // A feed is read in the same pieces, each unpacked when it is needed.
+    scanner(xml_byte_feed &feed, xml_element_sink &sink) : feed_(&feed), ascii_(true), sink_(sink)
+    {
+        failed_ = !load(0, piece);
     }
 
     bool run()
     {
+        if (failed_)
+            return false;
         static const char declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
         if (starts_with(declaration))
             i_ += int(sizeof declaration) - 1;
@@ -63,6 +93,8 @@ public:
             if (i_ == n_) {
                 if (more(i_))
                     continue;
+                if (failed_ || !at_end())
+                    return false;
                 break;   // the whole text is read
             }
             const int token = i_;
@@ -73,7 +105,7 @@ public:
             if (r == step::refused)
                 return false;
             if (r == step::cut && !more(token))
-                return false;   // the text ends inside a tag
+                return false;   // the text ends inside a tag, or cannot be had
         }
         return root_done_ && depth_ == 0;
     }
@@ -83,31 +115,76 @@ private:
     static constexpr int piece = 1 << 16;
 
     // Makes the window hold the text from byte `from` to the end of the
-    // line that holds byte from + size.
-    void load(int from, int size)
+    // line that holds byte from + size. False when the bytes cannot be had
+    // or a piece of a feed is not ASCII.
+    bool load(int from, int size)
     {
-        const int n = utf8_.size();
-        int to = from + size < n ? utf8_.indexOf('\n', from + size) : -1;
-        to = to < 0 ? n : to + 1;
-        text_ = QString::fromUtf8(utf8_.constData() + from, to - from);
+        if (feed_ && from > buf_base_) {
+            buf_.remove(0, from - buf_base_);   // what lies before is read
+            buf_base_ = from;
+        }
+        const int want = from + size;
+        int to = -1;
+        for (;;) {
+            const int have = buf_base_ + buf_.size();
+            if (have > want) {
+                const int nl = buf_.indexOf('\n', qMax(want, searched_) - buf_base_);
+                if (nl >= 0) {
+                    to = buf_base_ + nl + 1;
+                    break;
+                }
+                searched_ = have;
+            }
+            if (feed_ended_) {
+                to = have;
+                break;
+            }
+            if (!pull())
+                return false;
+        }
+        const char *bytes = buf_.constData() + (from - buf_base_);
+        if (feed_ && !only_ascii(bytes, to - from))
+            return false;
+        text_ = QString::fromUtf8(bytes, to - from);
         base_ = from;
         end_ = to;
         s_ = reinterpret_cast<const ushort *>(text_.constData());
         n_ = text_.size();
         i_ = 0;
+        return true;
     }
+    // One more piece from the feed.
+    bool pull()
+    {
+        const int old = buf_.size();
+        if (old > max_design_size)
+            return false;
+        buf_.resize(old + piece);
+        const int got = feed_->next(buf_.data() + old, piece);
+        if (got < 0) {
+            buf_.resize(old);
+            return false;
+        }
+        buf_.resize(old + got);
+        feed_ended_ = got == 0;
+        return true;
+    }
+    bool at_end() const { return feed_ended_ && end_ == buf_base_ + buf_.size(); }
     // The next window, starting at `token` of this one (a tag cut by the
-    // window's end is read again whole); false at the end of the text.
+    // window's end is read again whole); false at the end of the text, or
+    // when the rest cannot be had.
     bool more(int token)
     {
-        if (!ascii_ || end_ == utf8_.size())
+        if (!ascii_ || at_end())
             return false;
         const int from = base_ + token;
-        load(from, qMax(piece, 2 * (end_ - from)));
+        if (!load(from, qMax(piece, 2 * (end_ - from)))) {
+            failed_ = true;
+            return false;
+        }
         return true;
     }
 
-private:
     bool at(ushort c) const { return i_ < n_ && s_[i_] == c; }
     bool take(ushort c)
     {
@@ -127,19 +204,23 @@ private:
     int skip_space()
     {
         const int from = i_;
-        while (i_ < n_ && is_space(s_[i_]))
-            ++i_;
-        return i_ - from;
+        int i = i_;
+        while (i < n_ && is_space(s_[i]))
+            ++i;
+        i_ = i;
+        return i - from;
     }
     // A name of letters, digits, '_', '-' and '.'; null when there is none.
     QStringRef name()
     {
         if (i_ >= n_ || !is_name_start(s_[i_]))
             return QStringRef();
-        const int from = i_++;
-        while (i_ < n_ && is_name_char(s_[i_]))
-            ++i_;
-        return QStringRef(&text_, from, i_ - from);
+        const int from = i_;
+        int i = i_ + 1;
+        while (i < n_ && is_name_char(s_[i]))
+            ++i;
+        i_ = i;
+        return QStringRef(&text_, from, i - from);
     }
 
     // Refused, or cut when the window ended before the tag did.
@@ -225,15 +306,22 @@ private:
         const ushort quote = s_[i_++];
         const int from = i_;
         bool entities = false;
-        while (i_ < n_ && s_[i_] != quote) {
-            const ushort c = s_[i_];
-            // Raw line breaks and tabs are normalised by XML, other control
-            // characters and stray surrogates are left to the full parser.
+        const ushort *p = s_ + i_;
+        const ushort *const end = s_ + n_;
+        for (; p < end; ++p) {
+            const ushort c = *p;
+            // Plain characters go by at one test; raw line breaks and tabs
+            // (which XML normalises), other control characters, '<' and
+            // stray surrogates are left to the full parser.
+            if (c < 0x80 ? !value_marks.special[c] : c < 0xD800)
+                continue;
+            if (c == quote)
+                break;
             if (c < 0x20 || c == '<' || (c >= 0xD800 && c <= 0xDFFF) || c >= 0xFFFE)
                 return step::refused;
             entities |= c == '&';
-            ++i_;
         }
+        i_ = int(p - s_);
         if (i_ >= n_)
             return step::cut;
         QStringRef value(&text_, from, i_ - from);
@@ -329,7 +417,12 @@ private:
         return code >= 0x20 && (code < 0xD800 || (code >= 0xE000 && code <= 0xFFFD));
     }
 
-    const QByteArray &utf8_;
+    QByteArray buf_;                  // the bytes from buf_base_ on
+    int buf_base_ = 0;
+    int searched_ = 0;                // no line break before this byte
+    xml_byte_feed *feed_ = nullptr;   // null: buf_ holds the whole text
+    bool feed_ended_ = false;
+    bool failed_ = false;
     bool ascii_ = false;
     QString text_;    // the window
     int base_ = 0;    // its first byte in utf8_
@@ -350,5 +443,11 @@ private:
 bool scan_plain_xml(const QByteArray &utf8, xml_element_sink &sink)
 {
     scanner s(utf8, sink);
+    return s.run();
+}
+
+bool scan_plain_xml(xml_byte_feed &feed, xml_element_sink &sink)
+{
+    scanner s(feed, sink);
     return s.run();
 }

@@ -41,10 +41,21 @@ public:
     virtual bool end_element() = 0;
 };
 
+// The XML bytes in pieces, for reading while they are unpacked.
+class xml_byte_feed {
+public:
+    virtual ~xml_byte_feed() = default;
+    // Fills out with up to room bytes and gives their count: 0 at the end of
+    // the text, -1 when the rest cannot be had (damaged or too large).
+    virtual int next(char *out, int room) = 0;
+};
+
 // True when the whole text was plain XML and the sink accepted every
 // element up to the end of the root; false as soon as something is not
-// plain or the sink refused.
+// plain or the sink refused. From a feed the text must also be ASCII and
+// the feed must reach its end.
 bool scan_plain_xml(const QByteArray &utf8, xml_element_sink &sink);
+bool scan_plain_xml(xml_byte_feed &feed, xml_element_sink &sink);
 
 // Which parser read_xml_using may take: the quick scanner with the full
 // parser behind it (what read_xml does), or the full parser alone. Both give

@@ -148,6 +148,8 @@ private slots:
     void quick_and_full_readers_agree_data();
     void quick_and_full_readers_agree();
     void quick_reader_reads_the_boards();
+    void number_forms_data();
+    void number_forms();
     void failed_open_keeps_settings();
     void container_errors();
     void container_size_limit_data();
@@ -165,11 +167,16 @@ private:
     std::unique_ptr<test_state> state_;
     QTemporaryDir dir_;
     QString path(const QString &name) const { return dir_.filePath(name); }
-    // One reading of the text by one parser: its result, messages and model,
-    // in open mode and imported into a schematic and a board (also as a
-    // preview, which keeps a partial read).
-    QStringList read_with(xml_parser parser, const QByteArray &xml)
+    // One reading of the text: by one parser, or (parser empty) from a
+    // compressed file, which is read while it is unpacked. Its result,
+    // messages and model, in open mode and imported into a schematic and a
+    // board (also as a preview, which keeps a partial read).
+    QStringList read_with(const xml_parser *parser, const QByteArray &xml)
     {
+        const QString open_name = path(QStringLiteral("t.mvx"));
+        const QString import_name = path(QStringLiteral("t.pff"));
+        if (!parser && !(write_raw(open_name, encode_container(xml)) && write_raw(import_name, encode_container(xml))))
+            return {QStringLiteral("not written")};
         QStringList out;
         auto messages = [&] {
             for (const report_message &m : state_->reporter.messages)
@@ -180,7 +187,8 @@ private:
         {
             myProject p;
             int type = 99;
-            const bool ok = read_xml_using(parser, xml, QStringLiteral("t.mvx"), read_mode::open, &p, nullptr, type);
+            const bool ok = parser ? read_xml_using(*parser, xml, open_name, read_mode::open, &p, nullptr, type)
+                                   : read_file(open_name, p, type);
             out << QStringLiteral("open %1 type %2").arg(ok).arg(type);
             messages();
             out << describe(p, type != FILE_PROJECT);
@@ -196,8 +204,9 @@ private:
                 options.preview = preview;
                 myComponent *c = nullptr;
                 int type = 99;
-                const bool ok = read_xml_using(parser, xml, QStringLiteral("t.pff"), read_mode::import, nullptr, doc,
-                                               type, options, &c);
+                const bool ok = parser ? read_xml_using(*parser, xml, import_name, read_mode::import, nullptr, doc,
+                                                        type, options, &c)
+                                       : import_file(import_name, *doc, &c, options);
                 out << QStringLiteral("import %1 %2 %3 component %4").arg(preview).arg(schematic).arg(ok).arg(doc->components.indexOf(c));
                 messages();
                 out << describe(host, false);
@@ -824,11 +833,20 @@ void tst_file_format::quick_and_full_readers_agree_data()
 void tst_file_format::quick_and_full_readers_agree()
 {
     QFETCH(QByteArray, xml);
-    const QStringList full = read_with(xml_parser::full_only, xml);
-    const QStringList quick = read_with(xml_parser::quick_first, xml);
+    const xml_parser full_only = xml_parser::full_only;
+    const xml_parser quick_first = xml_parser::quick_first;
+    const QStringList full = read_with(&full_only, xml);
+    const QStringList quick = read_with(&quick_first, xml);
+    const QStringList from_file = read_with(nullptr, xml);
     QCOMPARE(quick.size(), full.size());
     for (int i = 0; i < quick.size(); ++i)
         QCOMPARE(quick[i], full[i]);
+    QByteArray unpacked;
+    if (!decode_container(encode_container(xml), unpacked))
+        return;   // no container of this text (an empty one)
+    QCOMPARE(from_file.size(), full.size());
+    for (int i = 0; i < from_file.size(); ++i)
+        QCOMPARE(from_file[i], full[i]);
 }
 
 void tst_file_format::quick_reader_reads_the_boards()
@@ -851,6 +869,37 @@ void tst_file_format::quick_reader_reads_the_boards()
         QCOMPARE(describe(quick, false), describe(full, false));
         QVERIFY(state_->reporter.messages.isEmpty());
     }
+}
+
+void tst_file_format::number_forms_data()
+{
+    QTest::addColumn<QString>("number");
+    for (const char *n : {"600", "-600", "0", "-0", "007", "+600", " 600", "600 ", "6 00", "", "-", "x", "0x10", "1e3",
+                          "999999999", "-999999999", "2147483647", "-2147483648", "2147483648", "99999999999", "60.5",
+                          "\xd9\xa3"})
+        QTest::newRow(n[0] ? n : "empty") << QString::fromUtf8(n);
+}
+
+void tst_file_format::number_forms()
+{
+    // Numbers, points and point lists read as the model's own text
+    // conversions read them, whatever their form.
+    QFETCH(QString, number);
+    const QString point = number + QStringLiteral(",") + number;
+    const QString points = QStringLiteral("1,%1,%1,2,%1").arg(number);
+    const QString xml = QString::fromLatin1(board_header) +
+                        QStringLiteral("  <document name=\"B\" type=\"pcb\" origin=\"%1\">\n"
+                                       "    <polyline layer=\"Help\" points=\"%2\" penwidth=\"%3\" />\n"
+                                       "  </document>\n</molvexproject>\n")
+                            .arg(point, points, number);
+    myProject p;
+    int type = 0;
+    QVERIFY(open_xml(xml, p, type));
+    QCOMPARE(p.board->origin, text_to_point(point));
+    QCOMPARE(p.board->scene.size(), 1);
+    const myObject *o = *p.board->scene.begin();
+    QCOMPARE(o->points, text_to_points(points));
+    QCOMPARE(o->pen_width, double(number.toInt()));
 }
 
 void tst_file_format::failed_open_keeps_settings()
