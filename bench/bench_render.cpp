@@ -27,7 +27,6 @@
 
 namespace {
 
-
 // Each board is read once and kept; the one painted becomes the open file.
 myDocument *board(const char *name)
 {
@@ -48,18 +47,6 @@ myDocument *board(const char *name)
 }
 
 enum class window { fitted, one_percent, panning };
-
-// Resident and peak resident memory of the process, in MiB.
-double status_mib(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
 
 void paint_board(benchmark::State &state, const char *name, window w, bool gerber)
 {

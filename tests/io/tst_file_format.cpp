@@ -103,6 +103,17 @@ QString describe(const myProject &p, bool library)
 
 QByteArray pack(const QString &xml) { return encode_container(xml.toUtf8()); }
 
+// The fixture design of a file type.
+void build_fixture(myProject &p, int type)
+{
+    if (type == FILE_PROJECT)
+        io_fixtures::build_project(p);
+    else if (type == FILE_SYMBOL)
+        io_fixtures::build_symbol(p);
+    else
+        io_fixtures::build_footprint(p);
+}
+
 bool write_raw(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
@@ -250,12 +261,7 @@ void tst_file_format::round_trip()
 {
     QFETCH(int, type);
     myProject original;
-    if (type == FILE_PROJECT)
-        io_fixtures::build_project(original);
-    else if (type == FILE_SYMBOL)
-        io_fixtures::build_symbol(original);
-    else
-        io_fixtures::build_footprint(original);
+    build_fixture(original, type);
     // Settings that differ from the factory values travel with a project.
     design_settings &s = globals().settings;
     s.live.PCB_pad_drill = 4000;
@@ -738,12 +744,7 @@ void tst_file_format::quick_and_full_readers_agree_data()
     // Sound files of every kind, as the writer makes them.
     for (int type : {int(FILE_PROJECT), int(FILE_SYMBOL), int(FILE_FOOTPRINT)}) {
         myProject p;
-        if (type == FILE_PROJECT)
-            io_fixtures::build_project(p);
-        else if (type == FILE_SYMBOL)
-            io_fixtures::build_symbol(p);
-        else
-            io_fixtures::build_footprint(p);
+        build_fixture(p, type);
         QTest::newRow(qPrintable(QStringLiteral("written, type %1").arg(type))) << build_xml(p, type);
     }
     const QByteArray head = board_header;
