@@ -19,19 +19,6 @@
 
 namespace {
 
-
-// Resident and peak resident memory of the process, in MiB.
-double status_mib(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
 void open_board(benchmark::State &state, const char *name)
 {
     const QString path = boards_dir() + QLatin1Char('/') + QLatin1String(name);

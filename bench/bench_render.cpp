@@ -1,7 +1,9 @@
 // Painting the benchmark boards (shared/boards) into a 1920 x 1080 image:
-// the whole board fitted in ("All Objects"), and a zoomed-in view in the
-// middle of the board showing about 1 % of its area, in both draw modes.
-// The zoomed-in view shows how much culling saves. Run from the build folder:
+// the whole board fitted in ("All Objects"), a zoomed-in view in the middle
+// of the board showing about 1 % of its area, and panning at that scale
+// (each frame the view moved by 10 % of its width, to and fro), in both
+// draw modes. The zoomed-in view shows how much culling saves; the ratio of
+// the big board to the small one how the cost grows. Run from the build folder:
 //   bench/bench_render --benchmark_counters_tabular=true
 // MOLVEX_BOARDS=<dir> points at another copy of the boards.
 #include "bench/benchmark_main.h"
@@ -25,7 +27,6 @@
 
 namespace {
 
-
 // Each board is read once and kept; the one painted becomes the open file.
 myDocument *board(const char *name)
 {
@@ -45,7 +46,7 @@ myDocument *board(const char *name)
     return it->second->board;
 }
 
-enum class window { fitted, one_percent };
+enum class window { fitted, one_percent, panning };
 
 void paint_board(benchmark::State &state, const char *name, window w, bool gerber)
 {
@@ -61,37 +62,50 @@ void paint_board(benchmark::State &state, const char *name, window w, bool gerbe
     // board's area.
     const double area = double(extent.width()) * extent.height();
     const double zoomed = std::sqrt(double(size.width()) * size.height() / (0.01 * area));
+    const QPointF centre(extent.center());
     const view_geometry view = w == window::fitted ? view_geometry::all_objects(*doc, size)
-                                                   : view_geometry::centred(QPointF(extent.center()), zoomed, size);
+                                                   : view_geometry::centred(centre, zoomed, size);
+    // Panning: the frames alternate between the centre and the view moved
+    // right by a tenth of its width.
+    const QPointF step(0.1 * size.width() / zoomed, 0);
+    const view_geometry moved = view_geometry::centred(centre + step, zoomed, size);
     QImage image(size, QImage::Format_RGB32);
     int shown = 0;
     const QRect visible = view.visible_rect();
     for (const myObject *o : doc->scene)
         shown += o->displayed_rect().intersects(visible);
+    bool away = false;
     for (auto _ : state) {
         QPainter p(&image);
-        paint_document(p, *doc, view);
+        paint_document(p, *doc, w == window::panning && away ? moved : view);
         p.end();
+        away = !away;
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["objects"] = doc->scene.size();
     state.counters["in_view"] = shown;
     state.counters["area_pct"] = 100.0 * double(visible.width()) * visible.height() / area;
+    state.counters["peak_MiB"] = status_mib("VmHWM:");
 }
 
-void BM_small_fitted_draft(benchmark::State &s) { paint_board(s, "small.mvx", window::fitted, false); }
-void BM_big_fitted_draft(benchmark::State &s) { paint_board(s, "big.mvx", window::fitted, false); }
-void BM_big_fitted_gerber(benchmark::State &s) { paint_board(s, "big.mvx", window::fitted, true); }
-void BM_big_zoomed_draft(benchmark::State &s) { paint_board(s, "big.mvx", window::one_percent, false); }
-void BM_big_zoomed_gerber(benchmark::State &s) { paint_board(s, "big.mvx", window::one_percent, true); }
+#define BOARD_ROWS(board, file)                                                                                    \
+    void BM_##board##_fitted_draft(benchmark::State &s) { paint_board(s, file, window::fitted, false); }           \
+    void BM_##board##_fitted_gerber(benchmark::State &s) { paint_board(s, file, window::fitted, true); }           \
+    void BM_##board##_zoomed_draft(benchmark::State &s) { paint_board(s, file, window::one_percent, false); }      \
+    void BM_##board##_zoomed_gerber(benchmark::State &s) { paint_board(s, file, window::one_percent, true); }      \
+    void BM_##board##_panning_draft(benchmark::State &s) { paint_board(s, file, window::panning, false); }         \
+    void BM_##board##_panning_gerber(benchmark::State &s) { paint_board(s, file, window::panning, true); }         \
+    BENCHMARK(BM_##board##_fitted_draft)->Unit(benchmark::kMillisecond);                                           \
+    BENCHMARK(BM_##board##_fitted_gerber)->Unit(benchmark::kMillisecond);                                          \
+    BENCHMARK(BM_##board##_zoomed_draft)->Unit(benchmark::kMillisecond);                                           \
+    BENCHMARK(BM_##board##_zoomed_gerber)->Unit(benchmark::kMillisecond);                                          \
+    BENCHMARK(BM_##board##_panning_draft)->Unit(benchmark::kMillisecond);                                          \
+    BENCHMARK(BM_##board##_panning_gerber)->Unit(benchmark::kMillisecond);
+
+BOARD_ROWS(small, "small.mvx")
+BOARD_ROWS(big, "big.mvx")
 
 } // namespace
-
-BENCHMARK(BM_small_fitted_draft)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_big_fitted_draft)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_big_fitted_gerber)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_big_zoomed_draft)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_big_zoomed_gerber)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -21,6 +21,19 @@ inline QString boards_dir()
     return QFile::exists(beside + QStringLiteral("/small.mvx")) ? beside : QStringLiteral("/work/shared/boards");
 }
 
+// Resident and peak resident memory of the process, in MiB
+// (key "VmRSS:" or "VmHWM:").
+inline double status_mib(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
 // App is QGuiApplication, or QApplication for benchmarks that make views.
 // before_exit drops what the benchmarks kept (views, documents) while the
 // application still exists.

@@ -1,6 +1,7 @@
 // Reads projects, symbol files and footprint files: a SAX handler that builds
 // documents, components, nodes and objects while the elements arrive.
 #include "io/file_format.h"
+#include "io/xml_scan.h"
 #include "model/document.h"
 #include "model/globals.h"
 #include "model/report.h"
@@ -11,7 +12,9 @@
 #include <QSettings>
 #include <QXmlDefaultHandler>
 #include <QXmlSimpleReader>
+#include <forward_list>
 #include <memory>
+#include <vector>
 #include <zlib.h>
 
 namespace {
@@ -27,53 +30,174 @@ enum element_code {
     EL_UNKNOWN, EL_NODE, EL_DOCUMENT, EL_COMPONENT, EL_OBJECT
 };
 
+// A whole number as QString::toInt reads it: plain decimal digits (with a
+// minus sign) are read here, every other form by Qt itself.
+int to_int(const QStringRef &v, bool *ok = nullptr)
+{
+    const int n = v.size();
+    const QChar *c = v.constData();
+    const int from = n > 0 && c[0] == QLatin1Char('-') ? 1 : 0;
+    if (n > from && n - from <= 9) {
+        int value = 0;
+        int i = from;
+        for (; i < n; ++i) {
+            const ushort d = c[i].unicode();
+            if (d < '0' || d > '9')
+                break;
+            value = value * 10 + (d - '0');
+        }
+        if (i == n) {
+            if (ok)
+                *ok = true;
+            return from ? -value : value;
+        }
+    }
+    return v.toInt(ok);
+}
+
+// "x,y": the first two comma-separated numbers; a missing one reads 0.
+QPoint ref_to_point(const QStringRef &t)
+{
+    const int c = t.indexOf(QLatin1Char(','));
+    if (c < 0)
+        return QPoint(to_int(t), 0);
+    const QStringRef rest = t.mid(c + 1);
+    const int c2 = rest.indexOf(QLatin1Char(','));
+    return QPoint(to_int(t.left(c)), to_int(c2 < 0 ? rest : rest.left(c2)));
+}
+
+// "x,y,x,y...": whole pairs; a lone last number is ignored.
+QPolygon ref_to_points(const QStringRef &t)
+{
+    QPolygon poly;
+    if (t.isEmpty())
+        return poly;
+    poly.reserve((t.count(QLatin1Char(',')) + 1) / 2);
+    int from = 0;
+    const int n = t.size();
+    auto next = [&](QStringRef &part) {
+        if (from > n)
+            return false;
+        int c = t.indexOf(QLatin1Char(','), from);
+        if (c < 0)
+            c = n;
+        part = t.mid(from, c - from);
+        from = c + 1;
+        return true;
+    };
+    QStringRef x, y;
+    while (next(x) && next(y))
+        poly.append(QPoint(to_int(x), to_int(y)));
+    return poly;
+}
+
+// Whether xml_characters would keep every character of the text.
+bool plain_characters(const QStringRef &v)
+{
+    const int n = v.size();
+    const QChar *c = v.constData();
+    for (int i = 0; i < n; ++i) {
+        const ushort u = c[i].unicode();
+        if (u < 0x20 || (u >= 0xD800 && u <= 0xDFFF) || u >= 0xFFFE)
+            return false;
+    }
+    return true;
+}
+
+// Remembers the answers of a lookup by text (layer keys, shape letters,
+// element names) for the few distinct texts a file uses.
+class lookup_memo {
+public:
+    template <class F>
+    int get(const QStringRef &key, int extra, F compute)
+    {
+        for (const entry &e : entries_)
+            if (e.extra == extra && e.key == key)
+                return e.value;
+        const QString k = key.toString();
+        const int v = compute(k);
+        if (entries_.size() < 32)
+            entries_.append({k, extra, v});
+        return v;
+    }
+
+private:
+    struct entry {
+        QString key;
+        int extra;
+        int value;
+    };
+    QVarLengthArray<entry, 32> entries_;
+};
+
+struct reader_memos {
+    lookup_memo layers, shapes, kinds;
+};
+
 // Reads the attributes of one element. The first bad value is kept as the
 // error text; later reads still return harmless values.
 class attributes {
 public:
-    attributes(const QXmlAttributes &a, QString &error) : a_(a), error_(error) {}
+    attributes(const xml_attribute_list &a, QString &error, reader_memos &memos)
+        : a_(a), error_(error), memos_(memos)
+    {
+    }
 
-    QString text(const char *name) const { return xml_characters(a_.value(QLatin1String(name))); }
-    int integer(const char *name) const { return a_.value(QLatin1String(name)).toInt(); }
-    QPoint point(const char *name) const { return text_to_point(a_.value(QLatin1String(name))); }
-    QPolygon points(const char *name) const { return text_to_points(a_.value(QLatin1String(name))); }
+    QStringRef raw(const char *name) const { return a_.value(QLatin1String(name)); }
+    // The value without the characters XML cannot hold.
+    QStringRef clean(const char *name) const
+    {
+        const QStringRef v = raw(name);
+        if (plain_characters(v))
+            return v;
+        cleaned_.push_front(xml_characters(v.toString()));
+        return QStringRef(&cleaned_.front());
+    }
+    QString text(const char *name) const
+    {
+        const QStringRef v = raw(name);
+        return plain_characters(v) ? v.toString() : xml_characters(v.toString());
+    }
+    int integer(const char *name) const { return to_int(raw(name)); }
+    QPoint point(const char *name) const { return ref_to_point(raw(name)); }
+    QPolygon points(const char *name) const { return ref_to_points(raw(name)); }
 
     bool boolean(const char *name) const
     {
-        const QString v = text(name);
-        bool ok = false;
-        const bool b = text_to_bool(v, &ok);
-        if (!ok)
-            fail(v);
-        return b;
+        const QStringRef v = clean(name);
+        if (v == QLatin1String("Y"))
+            return true;
+        if (v != QLatin1String("N"))
+            fail(v.toString());
+        return false;
     }
     unsigned char layer(const char *name) const
     {
-        const QString v = text(name);
-        const int l = layer_index(v);
+        const QStringRef v = clean(name);
+        const int l = memos_.layers.get(v, 0, [](const QString &k) { return layer_index(k); });
         if (l < 0) {
-            fail(QStringLiteral("layer=") + v);
+            fail(QStringLiteral("layer=") + v.toString());
             return 0;
         }
         return static_cast<unsigned char>(l);
     }
     char position(const char *name) const
     {
-        const QString v = text(name);
+        const QStringRef v = clean(name);
         if (v.size() == 1) {
             const char c = v.at(0).toLatin1();
             if (c == 'R' || c == 'B' || c == 'L' || c == 'T')
                 return c;
         }
-        fail(QStringLiteral("position=") + v);
+        fail(QStringLiteral("position=") + v.toString());
         return 'R';
     }
     unsigned char shape(int kind, const char *name) const
     {
-        const QString v = text(name);
-        const int s = shape_from_letter(kind, v);
+        const QStringRef v = clean(name);
+        const int s = memos_.shapes.get(v, kind, [kind](const QString &k) { return shape_from_letter(kind, k); });
         if (s < 0) {
-            fail(QStringLiteral("shape=") + v);
+            fail(QStringLiteral("shape=") + v.toString());
             return 0;
         }
         return static_cast<unsigned char>(s);
@@ -81,18 +205,19 @@ public:
     // A pen width: a word in a schematic, an integer on a board.
     double pen(const char *name, bool schematic) const
     {
-        const QString v = text(name);
-        return schematic ? word_to_pen_width(v) : double(v.toInt());
+        if (schematic)
+            return word_to_pen_width(text(name));
+        return double(to_int(clean(name)));
     }
     // A node reference: an index into the nodes this file has given so far
     // (base = the first of them in the document's list).
     node_data *node(const char *name, const QList<node_data *> &nodes, int base) const
     {
-        const QString v = text(name);
+        const QStringRef v = clean(name);
         bool ok = false;
-        const int i = v.toInt(&ok);
+        const int i = to_int(v, &ok);
         if (!ok || i < 0 || i >= nodes.size() - base) {
-            fail(v);
+            fail(v.toString());
             return nullptr;
         }
         return nodes[base + i];
@@ -100,13 +225,13 @@ public:
     // A count or index that must lie in lo..hi; absent or empty reads 0.
     int bounded(const char *name, int lo, int hi) const
     {
-        const QString v = text(name);
+        const QStringRef v = clean(name);
         if (v.isEmpty())
             return 0;
         bool ok = false;
-        const int i = v.toInt(&ok);
+        const int i = to_int(v, &ok);
         if (!ok || i < lo || i > hi) {
-            fail(QLatin1String(name) + QLatin1Char('=') + v);
+            fail(QLatin1String(name) + QLatin1Char('=') + v.toString());
             return 0;
         }
         return i;
@@ -118,11 +243,15 @@ public:
     }
 
 private:
-    const QXmlAttributes &a_;
+    const xml_attribute_list &a_;
     QString &error_;
+    reader_memos &memos_;
+    mutable std::forward_list<QString> cleaned_;   // stable homes of cleaned values
 };
 
-class xml_sax_handler : public QXmlDefaultHandler {
+// Builds the model from the elements, whichever parser delivers them: the
+// quick scanner directly, the full parser through the SAX calls below.
+class xml_sax_handler : public QXmlDefaultHandler, public xml_element_sink {
 public:
     xml_sax_handler(const QString &file_name, read_mode mode, const read_options &options)
         : file_name_(file_name), import_(mode == read_mode::import), options_(options),
@@ -175,13 +304,30 @@ public:
 
     bool startElement(const QString &, const QString &, const QString &qname, const QXmlAttributes &atts) override
     {
-        ++depth_;
-        if (!root_seen)
-            return start_root(qname, atts);
-        return start_child(qname, atts);
+        // The names and values stay alive in atts while the element is read.
+        sax_attributes_.clear();
+        sax_strings_.clear();
+        sax_strings_.reserve(2 * atts.count());
+        for (int i = 0; i < atts.count(); ++i) {
+            sax_strings_.push_back(atts.qName(i));
+            sax_strings_.push_back(atts.value(i));
+        }
+        for (int i = 0; i < atts.count(); ++i)
+            sax_attributes_.append(QStringRef(&sax_strings_[size_t(2 * i)]), QStringRef(&sax_strings_[size_t(2 * i + 1)]));
+        return start_element(QStringRef(&qname), sax_attributes_);
     }
 
-    bool endElement(const QString &, const QString &, const QString &) override
+    bool endElement(const QString &, const QString &, const QString &) override { return end_element(); }
+
+    bool start_element(const QStringRef &name, const xml_attribute_list &atts) override
+    {
+        ++depth_;
+        if (!root_seen)
+            return start_root(name, atts);
+        return start_child(name, atts);
+    }
+
+    bool end_element() override
     {
         const int depth = depth_--;
         if (depth == 1) {
@@ -211,9 +357,9 @@ public:
     }
 
 private:
-    bool unexpected(const QString &name)
+    bool unexpected(const QStringRef &name)
     {
-        error_text = tr("Unexpected %1").arg(name);
+        error_text = tr("Unexpected %1").arg(name.toString());
         return false;
     }
     bool check(const QString &attribute_error)
@@ -228,7 +374,7 @@ private:
         return import_ ? options_.host_file_type == FILE_PROJECT : file_type == FILE_PROJECT;
     }
 
-    bool start_root(const QString &name, const QXmlAttributes &atts)
+    bool start_root(const QStringRef &name, const xml_attribute_list &atts)
     {
         int type = FILE_NONE;
         if (name == QLatin1String("molvexproject"))
@@ -262,11 +408,11 @@ private:
         return true;
     }
 
-    void read_settings(const QXmlAttributes &atts, QString &error)
+    void read_settings(const xml_attribute_list &atts, QString &error)
     {
-        attributes a(atts, error);
+        attributes a(atts, error, memos_);
         for (setting_entry &e : settings_.table) {
-            const QString v = atts.value(QLatin1String(e.key));
+            const QString v = atts.value(QLatin1String(e.key)).toString();
             if (v.isEmpty()) {
                 e.current = e.factory;
                 continue;
@@ -287,7 +433,7 @@ private:
         settings_.apply();
     }
 
-    bool start_child(const QString &name, const QXmlAttributes &atts)
+    bool start_child(const QStringRef &name, const xml_attribute_list &atts)
     {
         if (name == QLatin1String("node"))
             return start_node(name, atts);
@@ -295,27 +441,27 @@ private:
             return start_document(name, atts);
         if (name == QLatin1String("symbol") || name == QLatin1String("footprint"))
             return start_component(name, atts);
-        const int kind = kind_from_name(name);
+        const int kind = memos_.kinds.get(name, 0, [](const QString &k) { return kind_from_name(k); });
         if (kind < 0)
             return unexpected(name);
         return start_object(name, kind, atts);
     }
 
-    bool start_node(const QString &name, const QXmlAttributes &atts)
+    bool start_node(const QStringRef &name, const xml_attribute_list &atts)
     {
         if (!doc_)
             return unexpected(name);
-        const QPoint p = text_to_point(atts.value(QLatin1String("point")));
+        const QPoint p = ref_to_point(atts.value(QLatin1String("point")));
         doc_->nodes.append(doc_->create_node(p.x(), p.y()));
         return true;
     }
 
-    bool start_document(const QString &name, const QXmlAttributes &atts)
+    bool start_document(const QStringRef &name, const xml_attribute_list &atts)
     {
         if (import_ || file_type != FILE_PROJECT || depth_ != 2)
             return unexpected(name);
         QString error;
-        attributes a(atts, error);
+        attributes a(atts, error, memos_);
         const QString type = a.text("type");
         int code = -1;
         if (type == QLatin1String("sch"))
@@ -350,12 +496,12 @@ private:
         return true;
     }
 
-    bool start_component(const QString &name, const QXmlAttributes &atts)
+    bool start_component(const QStringRef &name, const xml_attribute_list &atts)
     {
         if (component_)
             return unexpected(name);   // components do not nest
         QString error;
-        attributes a(atts, error);
+        attributes a(atts, error, memos_);
         myComponent *c = nullptr;
         if (import_) {
             if (imported || !doc_)
@@ -415,14 +561,14 @@ private:
         o.italic = false;
     }
 
-    bool start_object(const QString &name, int kind, const QXmlAttributes &atts)
+    bool start_object(const QStringRef &name, int kind, const xml_attribute_list &atts)
     {
         if (!doc_)
             return unexpected(name);
         myDocument &d = *doc_;
         const bool sch = d.is_schematic;
         QString error;
-        attributes a(atts, error);
+        attributes a(atts, error, memos_);
         myObject *o = d.create_object(static_cast<unsigned char>(kind));
         const QList<node_data *> &nodes = d.nodes;
         auto anchor = [&](const char *attr) { o->node1 = a.node(attr, nodes, node_base); };
@@ -594,6 +740,9 @@ private:
     }
 
     QXmlLocator *locator_ = nullptr;
+    reader_memos memos_;
+    xml_attribute_list sax_attributes_;
+    std::vector<QString> sax_strings_;
     QString file_name_;
     bool import_;
     const read_options &options_;
@@ -660,77 +809,191 @@ bool inflate_stream(const char *data, int size, quint32 declared, QByteArray &ou
 
 } // namespace
 
-bool decode_container(const QByteArray &raw, QByteArray &xml, QString *error)
+namespace {
+
+// The bytes of UTF-8 text whose characters all lie below 256, sound and
+// without a byte-order mark: one byte per character. False for any other
+// text, which is then decoded the long way (giving the same bytes for
+// sound text, and Qt's replacements for damaged text).
+bool latin1_from_utf8(const QByteArray &raw, QByteArray &out)
 {
-    xml.clear();
-    QString why;
-    // Each character of the UTF-8 text is one byte of the compressed data.
-    QByteArray packed;
-    packed.reserve(raw.size());
-    const QString chars = QString::fromUtf8(raw.constData(), raw.size());
-    for (const QChar c : chars)
-        packed.append(c.toLatin1());
-    if (packed.size() < 6 || uchar(packed[4]) != 0x78 || uchar(packed[5]) != 0x9C) {
-        if (error)
-            error->clear();
-        return false;
+    const int n = raw.size();
+    const uchar *b = reinterpret_cast<const uchar *>(raw.constData());
+    out.resize(n);
+    char *o = out.data();
+    int k = 0;
+    for (int i = 0; i < n;) {
+        const uchar c = b[i];
+        if (c < 0x80) {
+            o[k++] = char(c);
+            ++i;
+        } else if ((c == 0xC2 || c == 0xC3) && i + 1 < n && (b[i + 1] & 0xC0) == 0x80) {
+            o[k++] = char(((c & 0x03) << 6) | (b[i + 1] & 0x3F));
+            i += 2;
+        } else {
+            return false;
+        }
     }
+    out.resize(k);
+    return true;
+}
+
+} // namespace
+
+namespace {
+
+// The compressed bytes of a file's characters, and the text size its
+// header declares. False without a reason when the signature is missing,
+// with one when the header cannot be right.
+bool open_container(const QByteArray &raw, QByteArray &packed, quint32 &declared, QString &why)
+{
+    why.clear();
+    // Each character of the UTF-8 text is one byte of the compressed data.
+    if (!latin1_from_utf8(raw, packed)) {
+        packed.clear();
+        packed.reserve(raw.size());
+        const QString chars = QString::fromUtf8(raw.constData(), raw.size());
+        for (const QChar c : chars)
+            packed.append(c.toLatin1());
+    }
+    if (packed.size() < 6 || uchar(packed[4]) != 0x78 || uchar(packed[5]) != 0x9C)
+        return false;
     // A zlib stream expands at most about 1032 times: a larger declared size
     // is a damaged header, and trusting it would reserve memory for nothing.
-    const quint32 declared = (quint32(uchar(packed[0])) << 24) | (quint32(uchar(packed[1])) << 16) |
-                             (quint32(uchar(packed[2])) << 8) | quint32(uchar(packed[3]));
+    declared = (quint32(uchar(packed[0])) << 24) | (quint32(uchar(packed[1])) << 16) |
+               (quint32(uchar(packed[2])) << 8) | quint32(uchar(packed[3]));
     const quint64 limit = quint64(packed.size() - 4) * 1032 + 64;
-    bool ok = false;
     if (declared > limit)
         why = tr("the compressed data is damaged");
     else if (declared > quint32(max_design_size))
         why = tr("the file is too large to be a design");
-    else
+    return why.isEmpty();
+}
+
+// The compressed stream behind the header, unpacked piece by piece while the
+// quick scanner reads. It gives up where the whole unpacking would fail:
+// damaged data, a stream cut short, more than max_design_size.
+class inflate_feed : public xml_byte_feed {
+public:
+    explicit inflate_feed(const QByteArray &packed)
+    {
+        ok_ = inflateInit(&zs_) == Z_OK;
+        zs_.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData() + 4));
+        zs_.avail_in = uInt(packed.size() - 4);
+    }
+    ~inflate_feed() override
+    {
+        inflateEnd(&zs_);
+    }
+    inflate_feed(const inflate_feed &) = delete;
+    inflate_feed &operator=(const inflate_feed &) = delete;
+
+    int next(char *out, int room) override
+    {
+        if (!ok_)
+            return -1;
+        if (ended_)
+            return 0;
+        zs_.next_out = reinterpret_cast<Bytef *>(out);
+        zs_.avail_out = uInt(room);
+        while (zs_.avail_out > 0) {
+            const int result = inflate(&zs_, Z_NO_FLUSH);
+            if (result == Z_STREAM_END) {
+                ended_ = true;
+                break;
+            }
+            if (result != Z_OK) {
+                ok_ = false;
+                return -1;
+            }
+        }
+        const int got = room - int(zs_.avail_out);
+        total_ += got;
+        if (total_ > max_design_size) {
+            ok_ = false;
+            return -1;
+        }
+        return got;
+    }
+
+private:
+    z_stream zs_ = {};
+    bool ok_ = false;
+    bool ended_ = false;
+    qint64 total_ = 0;
+};
+
+} // namespace
+
+bool decode_container(const QByteArray &raw, QByteArray &xml, QString *error)
+{
+    xml.clear();
+    QByteArray packed;
+    quint32 declared = 0;
+    QString why;
+    bool ok = open_container(raw, packed, declared, why);
+    if (ok)
         ok = inflate_stream(packed.constData() + 4, packed.size() - 4, declared, xml, &why);
     if (error)
         *error = ok ? QString() : why;
     return ok;
 }
 
-bool read_container(const QString &path, QByteArray &xml, bool report_signature)
+namespace {
+
+bool cannot_read(const QString &path, const QString &why)
 {
-    xml.clear();
+    report_warning(tr("Cannot read file %1:\n%2.").arg(path, why), tr("Error"));
+    return false;
+}
+
+// The file's bytes, read in pieces up to the size limit: a device or pipe
+// without end (or a huge file) is refused instead of filling memory.
+bool read_raw(const QString &path, QByteArray &raw, bool report_signature)
+{
     QFile file(path);
-    auto cannot_read = [&](const QString &why) {
-        report_warning(tr("Cannot read file %1:\n%2.").arg(path, why), tr("Error"));
-        return false;
-    };
     if (!file.open(QIODevice::ReadOnly))
-        return cannot_read(file.errorString());
-    // Read in pieces up to the size limit: a device or pipe without end
-    // (or a huge file) is refused instead of filling memory.
-    QByteArray raw;
+        return cannot_read(path, file.errorString());
     if (file.size() > 0 && file.size() <= max_design_size)
         raw.reserve(int(file.size()));
     char piece[1 << 16];
     for (;;) {
         const qint64 n = file.read(piece, sizeof piece);
         if (n < 0)
-            return cannot_read(file.errorString());
+            return cannot_read(path, file.errorString());
         if (n == 0)
             break;
         if (raw.size() + n > max_design_size) {
             if (!report_signature)
                 return false;
-            return cannot_read(tr("the file is too large to be a design"));
+            return cannot_read(path, tr("the file is too large to be a design"));
         }
         raw.append(piece, int(n));
     }
-    file.close();
+    return true;
+}
+
+// The XML text of the file's bytes, or the message why there is none.
+bool unpack_raw(const QString &path, const QByteArray &raw, QByteArray &xml, bool report_signature)
+{
     QString why;
     if (decode_container(raw, xml, &why))
         return true;
     if (!report_signature)
         return false;
     if (!why.isEmpty())
-        return cannot_read(why);
+        return cannot_read(path, why);
     report_warning(tr("The file %1 is not an Molvex file.").arg(path), tr("Error"));
     return false;
+}
+
+} // namespace
+
+bool read_container(const QString &path, QByteArray &xml, bool report_signature)
+{
+    xml.clear();
+    QByteArray raw;
+    return read_raw(path, raw, report_signature) && unpack_raw(path, raw, xml, report_signature);
 }
 
 namespace {
@@ -738,7 +1001,7 @@ namespace {
 // Feeds the text to the parser in pieces of whole lines, counting the lines
 // given, and tells it where the text ends. Messages name the line through
 // the parser's locator.
-void run_parser(const QByteArray &xml, xml_sax_handler &handler)
+void run_parser(const QString &text, xml_sax_handler &handler)
 {
     QXmlSimpleReader reader;
     reader.setContentHandler(&handler);
@@ -748,7 +1011,6 @@ void run_parser(const QByteArray &xml, xml_sax_handler &handler)
     handler.line_count = 0;
     if (!reader.parse(&source, true))
         return;
-    const QString text = QString::fromUtf8(xml.constData(), xml.size());
     constexpr int piece = 1 << 16;
     int from = 0;
     const int n = text.size();
@@ -775,45 +1037,46 @@ void run_parser(const QByteArray &xml, xml_sax_handler &handler)
 
 } // namespace
 
-bool read_xml(const QByteArray &xml, const QString &file_name, read_mode mode, myProject *project,
-              myDocument *target, int &file_type, const read_options &options, myComponent **imported)
+namespace {
+
+enum class outcome { read, failed, not_plain };
+
+// Reads the text, or the feed, into the model. A feed is only scanned
+// quickly: when it is not plain XML or not sound, what was read is taken
+// back and the answer is not_plain, without a message.
+outcome read_model(const QByteArray *xml, xml_byte_feed *feed, xml_parser parser, const QString &file_name,
+                   read_mode mode, myProject *project, myDocument *target, int &file_type,
+                   const read_options &options, myComponent **imported)
 {
     if (imported)
         *imported = nullptr;
     const bool import = mode == read_mode::import;
     if ((import && !target) || (!import && !project))
-        return false;
+        return outcome::failed;
+    // The browser's per-component hook sees only one reading.
+    const bool quick = parser == xml_parser::quick_first && !options.component_done;
+    if (feed && !quick)
+        return outcome::not_plain;
     design_settings &settings = options.settings ? *options.settings : globals().settings;
     std::unique_ptr<design_settings> saved;
     if (!import)
         saved = std::make_unique<design_settings>(settings);
 
-    // What an import adds, to take it out again if the file is bad.
+    // What a read adds, to take it out again if the file is bad. (A failed
+    // open empties the project; a quick attempt takes out only its own.)
+    const int entries_kept = !import && feed ? project->entries.size() : 0;
     const int nodes_before = import ? target->nodes.size() : 0;
     const int components_before = import ? target->components.size() : 0;
     const QList<myObject *> scene_before = import ? target->scene.to_list() : QList<myObject *>();
     const bool unfilled_before = import ? target->groundplanes_unfilled : false;
-
-    xml_sax_handler handler(file_name, mode, options);
-    handler.project = project;
-    handler.target = target;
-    handler.node_base = nodes_before;
-    run_parser(xml, handler);
-
-    const bool failed = !handler.error_text.isEmpty() || handler.syntax_error || !handler.root_closed;
-    if (!failed) {
-        if (!import)
-            file_type = handler.file_type;
-        if (imported)
-            *imported = handler.imported;
-        return true;
-    }
-    if (!import) {
-        while (!project->entries.isEmpty())
-            project->remove_entry(project->entries.size() - 1);
-        settings = *saved;
-        file_type = FILE_NONE;
-    } else if (!options.preview) {
+    auto take_back = [&] {
+        if (!import) {
+            while (project->entries.size() > entries_kept)
+                project->remove_entry(project->entries.size() - 1);
+            settings = *saved;
+            file_type = FILE_NONE;
+            return;
+        }
         while (target->nodes.size() > nodes_before)
             target->nodes.removeLast();
         while (target->components.size() > components_before)
@@ -822,28 +1085,100 @@ bool read_xml(const QByteArray &xml, const QString &file_name, read_mode mode, m
         for (myObject *o : scene_before)
             target->scene.add(o);
         target->groundplanes_unfilled = unfilled_before;
-    } else if (imported) {
-        *imported = handler.imported;
+    };
+    auto make_handler = [&] {
+        auto h = std::make_unique<xml_sax_handler>(file_name, mode, options);
+        h->project = project;
+        h->target = target;
+        h->node_base = nodes_before;
+        return h;
+    };
+    auto succeed = [&](const xml_sax_handler &h) {
+        if (!import)
+            file_type = h.file_type;
+        if (imported)
+            *imported = h.imported;
+        return outcome::read;
+    };
+
+    // The quick scanner reads plain, sound files. Anything it does not take
+    // (a fault, or XML it does not know) is taken back and read again by the
+    // full parser, which reports it.
+    if (quick) {
+        const auto handler = make_handler();
+        const bool scanned = feed ? scan_plain_xml(*feed, *handler) : scan_plain_xml(*xml, *handler);
+        if (scanned && handler->root_closed && handler->error_text.isEmpty())
+            return succeed(*handler);
+        take_back();
+        if (feed)
+            return outcome::not_plain;
     }
-    return false;
+
+    const auto handler = make_handler();
+    run_parser(QString::fromUtf8(xml->constData(), xml->size()), *handler);
+    const bool failed = !handler->error_text.isEmpty() || handler->syntax_error || !handler->root_closed;
+    if (!failed)
+        return succeed(*handler);
+    if (!import || !options.preview)
+        take_back();
+    else if (imported)
+        *imported = handler->imported;
+    return outcome::failed;
+}
+
+// Reads a file: first quickly while it is unpacked, so the whole text is
+// never held; a file that is not plain XML or not sound is unpacked whole
+// and read again, which gives every message as it always has.
+bool read_path(const QString &path, read_mode mode, myProject *project, myDocument *target, int &file_type,
+               const read_options &options, myComponent **imported)
+{
+    QByteArray raw;
+    if (!read_raw(path, raw, true))
+        return false;
+    {
+        QByteArray packed;
+        quint32 declared = 0;
+        QString why;
+        if (open_container(raw, packed, declared, why)) {
+            inflate_feed feed(packed);
+            if (read_model(nullptr, &feed, xml_parser::quick_first, path, mode, project, target, file_type, options,
+                           imported) == outcome::read)
+                return true;
+        }
+    }
+    QByteArray xml;
+    if (!unpack_raw(path, raw, xml, true))
+        return false;
+    return read_xml(xml, path, mode, project, target, file_type, options, imported);
+}
+
+} // namespace
+
+bool read_xml_using(xml_parser parser, const QByteArray &xml, const QString &file_name, read_mode mode,
+                    myProject *project, myDocument *target, int &file_type, const read_options &options,
+                    myComponent **imported)
+{
+    return read_model(&xml, nullptr, parser, file_name, mode, project, target, file_type, options, imported) ==
+           outcome::read;
+}
+
+bool read_xml(const QByteArray &xml, const QString &file_name, read_mode mode, myProject *project,
+              myDocument *target, int &file_type, const read_options &options, myComponent **imported)
+{
+    return read_xml_using(xml_parser::quick_first, xml, file_name, mode, project, target, file_type, options,
+                          imported);
 }
 
 bool read_file(const QString &path, myProject &project, int &file_type, const read_options &options)
 {
     file_type = FILE_NONE;
-    QByteArray xml;
-    if (!read_container(path, xml))
-        return false;
-    return read_xml(xml, path, read_mode::open, &project, nullptr, file_type, options);
+    return read_path(path, read_mode::open, &project, nullptr, file_type, options, nullptr);
 }
 
 bool import_file(const QString &path, myDocument &target, myComponent **imported, const read_options &options)
 {
     if (imported)
         *imported = nullptr;
-    QByteArray xml;
-    if (!read_container(path, xml))
-        return false;
     int type = FILE_NONE;
-    return read_xml(xml, path, read_mode::import, nullptr, &target, type, options, imported);
+    return read_path(path, read_mode::import, nullptr, &target, type, options, imported);
 }

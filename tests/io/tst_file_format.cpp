@@ -1,6 +1,7 @@
 // Project, symbol and footprint files: exact layout, round trips, defaults,
 // every reading error, imports, safe saving and device lists.
 #include "io/file_format.h"
+#include "io/xml_scan.h"
 #include "io_fixtures.h"
 #include "model/units.h"
 #include "support/test_support.h"
@@ -102,6 +103,17 @@ QString describe(const myProject &p, bool library)
 
 QByteArray pack(const QString &xml) { return encode_container(xml.toUtf8()); }
 
+// The fixture design of a file type.
+void build_fixture(myProject &p, int type)
+{
+    if (type == FILE_PROJECT)
+        io_fixtures::build_project(p);
+    else if (type == FILE_SYMBOL)
+        io_fixtures::build_symbol(p);
+    else
+        io_fixtures::build_footprint(p);
+}
+
 bool write_raw(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
@@ -144,6 +156,11 @@ private slots:
     void general_defaults_for_library_files();
     void reading_errors_data();
     void reading_errors();
+    void quick_and_full_readers_agree_data();
+    void quick_and_full_readers_agree();
+    void quick_reader_reads_the_boards();
+    void number_forms_data();
+    void number_forms();
     void failed_open_keeps_settings();
     void container_errors();
     void container_size_limit_data();
@@ -161,6 +178,53 @@ private:
     std::unique_ptr<test_state> state_;
     QTemporaryDir dir_;
     QString path(const QString &name) const { return dir_.filePath(name); }
+    // One reading of the text: by one parser, or (parser empty) from a
+    // compressed file, which is read while it is unpacked. Its result,
+    // messages and model, in open mode and imported into a schematic and a
+    // board (also as a preview, which keeps a partial read).
+    QStringList read_with(const xml_parser *parser, const QByteArray &xml)
+    {
+        const QString open_name = path(QStringLiteral("t.mvx"));
+        const QString import_name = path(QStringLiteral("t.pff"));
+        if (!parser && !(write_raw(open_name, encode_container(xml)) && write_raw(import_name, encode_container(xml))))
+            return {QStringLiteral("not written")};
+        QStringList out;
+        auto messages = [&] {
+            for (const report_message &m : state_->reporter.messages)
+                out << QStringLiteral("message %1: %2").arg(m.title, m.text);
+            state_->reporter.clear();
+        };
+        const design_settings before = globals().settings;
+        {
+            myProject p;
+            int type = 99;
+            const bool ok = parser ? read_xml_using(*parser, xml, open_name, read_mode::open, &p, nullptr, type)
+                                   : read_file(open_name, p, type);
+            out << QStringLiteral("open %1 type %2").arg(ok).arg(type);
+            messages();
+            out << describe(p, type != FILE_PROJECT);
+            out << QStringLiteral("drill %1 snap %2").arg(globals().settings.live.PCB_pad_drill).arg(globals().settings.live.PCB_grid_snap);
+        }
+        globals().settings = before;
+        for (int preview = 0; preview < 2; ++preview) {
+            for (int schematic = 0; schematic < 2; ++schematic) {
+                myProject host;
+                myDocument *doc = host.add_document(schematic ? DOC_SCHEMATIC : DOC_BOARD, QStringLiteral("s"))->doc;
+                io_fixtures::node(*doc, 7, 7);
+                read_options options;
+                options.preview = preview;
+                myComponent *c = nullptr;
+                int type = 99;
+                const bool ok = parser ? read_xml_using(*parser, xml, import_name, read_mode::import, nullptr, doc,
+                                                        type, options, &c)
+                                       : import_file(import_name, *doc, &c, options);
+                out << QStringLiteral("import %1 %2 %3 component %4").arg(preview).arg(schematic).arg(ok).arg(doc->components.indexOf(c));
+                messages();
+                out << describe(host, false);
+            }
+        }
+        return out;
+    }
     // Loads XML text in open mode; returns success and fills p / type.
     bool open_xml(const QString &xml, myProject &p, int &type)
     {
@@ -197,12 +261,7 @@ void tst_file_format::round_trip()
 {
     QFETCH(int, type);
     myProject original;
-    if (type == FILE_PROJECT)
-        io_fixtures::build_project(original);
-    else if (type == FILE_SYMBOL)
-        io_fixtures::build_symbol(original);
-    else
-        io_fixtures::build_footprint(original);
+    build_fixture(original, type);
     // Settings that differ from the factory values travel with a project.
     design_settings &s = globals().settings;
     s.live.PCB_pad_drill = 4000;
@@ -677,6 +736,171 @@ void tst_file_format::reading_errors()
     QVERIFY(p.entries.isEmpty());
     QVERIFY(p.board == nullptr && p.schematics.isEmpty() && p.views.isEmpty());
     QCOMPARE(type, int(FILE_NONE));
+}
+
+void tst_file_format::quick_and_full_readers_agree_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    // Sound files of every kind, as the writer makes them.
+    for (int type : {int(FILE_PROJECT), int(FILE_SYMBOL), int(FILE_FOOTPRINT)}) {
+        myProject p;
+        build_fixture(p, type);
+        QTest::newRow(qPrintable(QStringLiteral("written, type %1").arg(type))) << build_xml(p, type);
+    }
+    const QByteArray head = board_header;
+    const QByteArray doc = "  <document name=\"B\" type=\"pcb\">\n    <node index=\"0\" point=\"10,-20\" />\n";
+    const QByteArray sch = "  <document name=\"S\" type=\"sch\">\n    <node index=\"0\" point=\"0,0\" />\n";
+    const QByteArray fp_head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE molvexpcbsymbol>\n"
+                               "<molvexpcbsymbol version=\"1\">\n  <footprint alias=\"R\" name=\"R\">\n"
+                               "    <node index=\"0\" point=\"1,2\" />\n";
+    const QByteArray fp_tail = "  </footprint>\n</molvexpcbsymbol>\n";
+    const QByteArray pad = "    <pad layerfrom=\"CopperTop\" layerto=\"CopperBottom\" node1=\"0\" number=\"1\" shape=\"E\" "
+                           "width=\"600\" height=\"600\" drill=\"300\" />\n";
+    auto project = [&](const QByteArray &body) { return head + doc + body + "  </document>\n</molvexproject>\n"; };
+    auto footprint = [&](const QByteArray &body) { return fp_head + body + fp_tail; };
+    auto text = [](const QByteArray &value) {
+        return "    <text layer=\"SilkTop\" point1=\"0,0\" text=\"" + value +
+               "\" height=\"10\" bold=\"N\" italic=\"N\" textposition=\"R\" textmirror=\"N\" />\n";
+    };
+    QTest::newRow("plain footprint") << footprint(pad + text("R1"));
+    // Forms of XML the writer does not use.
+    QTest::newRow("single quotes") << footprint(text("a'b").replace("text=\"a'b\"", "text='a\"b'"));
+    QTest::newRow("attributes over lines") << footprint(pad).replace(" shape=", "\n      shape=");
+    QTest::newRow("space before the end of a tag") << project(pad).replace("</document>", "</document \n >");
+    QTest::newRow("tag with children, empty") << footprint("    <pad layerfrom=\"CopperTop\" layerto=\"CopperTop\" node1=\"0\" shape=\"E\"></pad>\n");
+    QTest::newRow("named entities") << footprint(text("&lt;&gt;&amp;&quot;&apos;"));
+    QTest::newRow("character references") << footprint(text("&#65;&#x42;&#10;&#13;&#9;&#x3A9;&#xFFFD;"));
+    QTest::newRow("reference outside the basic plane") << footprint(text("&#x1F600;"));
+    QTest::newRow("reference to a control character") << footprint(text("&#1;x"));
+    QTest::newRow("reference to a surrogate") << footprint(text("&#xD800;x"));
+    QTest::newRow("reference not ended") << footprint(text("&amp"));
+    QTest::newRow("unknown entity") << footprint(text("&nbsp;"));
+    QTest::newRow("raw tab and line break in a value") << footprint(text("a\tb\nc\r\nd"));
+    QTest::newRow("raw control character") << footprint(text(QByteArray("a\x01" "b")));
+    QTest::newRow("greater-than in a value") << footprint(text("a>b"));
+    QTest::newRow("non-ASCII text") << footprint(text("10 k\xce\xa9 \xc2\xb5" "F \xe2\x82\xac"));
+    QTest::newRow("damaged UTF-8") << footprint(text("a\xc3(b\xff"));
+    QTest::newRow("byte-order mark") << "\xef\xbb\xbf" + footprint(pad);
+    QTest::newRow("comment") << footprint("    <!-- a pad -->\n" + pad);
+    QTest::newRow("processing instruction") << footprint("    <?keep this?>\n" + pad);
+    QTest::newRow("CDATA") << footprint("    <![CDATA[x]]>\n" + pad);
+    QTest::newRow("text between elements") << footprint("    words\n" + pad);
+    QTest::newRow("no declaration") << footprint(pad).mid(39);
+    QTest::newRow("other declaration") << footprint(pad).replace("encoding=\"UTF-8\"", "encoding='UTF-8' standalone='yes'");
+    QTest::newRow("document type with a subset")
+        << footprint(pad).replace("<!DOCTYPE molvexpcbsymbol>", "<!DOCTYPE molvexpcbsymbol [<!ENTITY r \"R7\">]>").replace("alias=\"R\"", "alias=\"&r;\"");
+    QTest::newRow("namespace declaration") << footprint(pad).replace("version=\"1\"", "version=\"1\" xmlns=\"urn:x\"");
+    QTest::newRow("prefixed attribute") << footprint(pad).replace("version=\"1\"", "version=\"1\" a:b=\"c\"");
+    QTest::newRow("repeated attribute") << footprint(pad).replace("number=\"1\"", "number=\"1\" number=\"2\"");
+    QTest::newRow("attributes without space") << footprint(pad).replace("number=\"1\" ", "number=\"1\"");
+    QTest::newRow("number forms") << footprint(pad).replace("width=\"600\"", "width=\" +600 \"").replace("height=\"600\"", "height=\"0x10\"").replace("point=\"1,2\"", "point=\"-0,2,3\"");
+    QTest::newRow("number too large") << footprint(pad).replace("width=\"600\"", "width=\"99999999999\"");
+    QTest::newRow("points with odd count") << project("    <polyline layer=\"Help\" points=\"1,2,3,4,5\" penwidth=\"10\" />\n    <polyline layer=\"Help\" points=\"1,,3,4,\" penwidth=\"x\" />\n");
+    QTest::newRow("mismatched end tag") << footprint(pad).replace("</footprint>", "</footprints>");
+    QTest::newRow("second root") << footprint(pad) + "<molvexpcbsymbol/>\n";
+    QTest::newRow("text after the root") << footprint(pad) + "x";
+    QTest::newRow("cut short") << footprint(pad).left(200);
+    QTest::newRow("cut inside a value") << footprint(pad).left(fp_head.size() + 40);
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("only a declaration") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    // Faults the reader reports, in the quick form.
+    QTest::newRow("unknown element") << project("    <arc layer=\"Help\" />\n");
+    QTest::newRow("bad layer") << footprint(pad).replace("CopperBottom", "Copper9");
+    QTest::newRow("bad node") << footprint(pad).replace("node1=\"0\"", "node1=\"3\"");
+    QTest::newRow("board text without mirror") << project(text("x").replace(" textmirror=\"N\"", ""));
+    QTest::newRow("schematic flags") << head + sch + "    <symbol partcount=\"2\" part=\"1\" pinnumbervisible=\"Y\" pinnamevisible=\"no\" />\n  </document>\n</molvexproject>\n";
+    QTest::newRow("settings") << QByteArray(board_header).replace("version=\"1.4.3\"", "version=\"1.4.3\" PCB_pad_drill=\"4000\" PCB_grid_snap=\"71\" SCH_artistic_grid=\"12,5\" PCB_colour_help=\"nonsense\"") + "</molvexproject>\n";
+    QTest::newRow("bad setting") << QByteArray(board_header).replace("version=\"1.4.3\"", "version=\"1.4.3\" PCB_via_layer_to=\"x\"") + "</molvexproject>\n";
+    QTest::newRow("footprint file without footprint") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<molvexpcbsymbol version=\"1\"/>\n");
+    QTest::newRow("error after many elements") << footprint(pad.repeated(50) + "    <arc />\n");
+    // Tags cut by the quick reader's pieces of about 64 KB: a long file of
+    // plain lines, and one with a tag spread over lines across the cut.
+    QByteArray nodes;
+    for (int i = 1; nodes.size() < 200000; ++i)
+        nodes += "    <node index=\"" + QByteArray::number(i) + "\" point=\"" + QByteArray::number(i) + ",0\" />\n";
+    QTest::newRow("long file") << footprint(nodes + pad);
+    QByteArray spread;
+    for (int i = 1; spread.size() < 140000; ++i)
+        spread += "    <node\n  index=\"" + QByteArray::number(i) + "\"\n point=\"" + QByteArray::number(i) + ",0\"\n />\n";
+    QTest::newRow("tags over lines, long file") << footprint(spread + pad);
+    QByteArray long_points = "0,0";
+    for (int i = 1; long_points.size() < 150000; ++i)
+        long_points += "," + QByteArray::number(i) + "," + QByteArray::number(-i);
+    QTest::newRow("one tag longer than a piece")
+        << project(nodes.left(70000) + "    <polyline layer=\"Help\" points=\"" + long_points + "\" penwidth=\"10\" />\n");
+    QTest::newRow("error in the second piece") << footprint(nodes + "    <arc />\n");
+}
+
+void tst_file_format::quick_and_full_readers_agree()
+{
+    QFETCH(QByteArray, xml);
+    const xml_parser full_only = xml_parser::full_only;
+    const xml_parser quick_first = xml_parser::quick_first;
+    const QStringList full = read_with(&full_only, xml);
+    const QStringList quick = read_with(&quick_first, xml);
+    const QStringList from_file = read_with(nullptr, xml);
+    QCOMPARE(quick.size(), full.size());
+    for (int i = 0; i < quick.size(); ++i)
+        QCOMPARE(quick[i], full[i]);
+    QByteArray unpacked;
+    if (!decode_container(encode_container(xml), unpacked))
+        return;   // no container of this text (an empty one)
+    QCOMPARE(from_file.size(), full.size());
+    for (int i = 0; i < from_file.size(); ++i)
+        QCOMPARE(from_file[i], full[i]);
+}
+
+void tst_file_format::quick_reader_reads_the_boards()
+{
+    // The small benchmark board beside the source tree (the big one holds
+    // the same design ten times): the same model either way.
+    for (const char *name : {"small.mvx"}) {
+        QString file = source_path(QStringLiteral("../shared/boards/") + QLatin1String(name));
+        if (!QFile::exists(file))
+            file = QStringLiteral("/work/shared/boards/") + QLatin1String(name);
+        if (!QFile::exists(file))
+            QSKIP("benchmark boards not present");
+        QByteArray xml;
+        QVERIFY(read_container(file, xml));
+        myProject quick, full;
+        int qt = 0, ft = 0;
+        QVERIFY(read_xml_using(xml_parser::quick_first, xml, file, read_mode::open, &quick, nullptr, qt));
+        QVERIFY(read_xml_using(xml_parser::full_only, xml, file, read_mode::open, &full, nullptr, ft));
+        QCOMPARE(qt, ft);
+        QCOMPARE(describe(quick, false), describe(full, false));
+        QVERIFY(state_->reporter.messages.isEmpty());
+    }
+}
+
+void tst_file_format::number_forms_data()
+{
+    QTest::addColumn<QString>("number");
+    for (const char *n : {"600", "-600", "0", "-0", "007", "+600", " 600", "600 ", "6 00", "", "-", "x", "0x10", "1e3",
+                          "999999999", "-999999999", "2147483647", "-2147483648", "2147483648", "99999999999", "60.5",
+                          "\xd9\xa3"})
+        QTest::newRow(n[0] ? n : "empty") << QString::fromUtf8(n);
+}
+
+void tst_file_format::number_forms()
+{
+    // Numbers, points and point lists read as the model's own text
+    // conversions read them, whatever their form.
+    QFETCH(QString, number);
+    const QString point = number + QStringLiteral(",") + number;
+    const QString points = QStringLiteral("1,%1,%1,2,%1").arg(number);
+    const QString xml = QString::fromLatin1(board_header) +
+                        QStringLiteral("  <document name=\"B\" type=\"pcb\" origin=\"%1\">\n"
+                                       "    <polyline layer=\"Help\" points=\"%2\" penwidth=\"%3\" />\n"
+                                       "  </document>\n</molvexproject>\n")
+                            .arg(point, points, number);
+    myProject p;
+    int type = 0;
+    QVERIFY(open_xml(xml, p, type));
+    QCOMPARE(p.board->origin, text_to_point(point));
+    QCOMPARE(p.board->scene.size(), 1);
+    const myObject *o = *p.board->scene.begin();
+    QCOMPARE(o->points, text_to_points(points));
+    QCOMPARE(o->pen_width, double(number.toInt()));
 }
 
 void tst_file_format::failed_open_keeps_settings()
