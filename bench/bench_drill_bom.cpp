@@ -68,7 +68,7 @@ void BM_drill_text_big(benchmark::State &state)
     for (auto _ : state) {
         bytes = 0;
         for (const drill_span &s : collect_drill_spans(*b.project->board, false))
-            bytes += drill_file_text(s).size();
+            bytes += write_drill_file(s).size();
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["bytes"] = double(bytes);

@@ -51,7 +51,7 @@ QVector<drill_span> collect_drill_spans(const myDocument &doc, bool only_selecte
     return spans;
 }
 
-QByteArray drill_file_text(const drill_span &span)
+QByteArray write_drill_file(const drill_span &span)
 {
     excellon_writer writer;
     for (const drill_hole &h : span.holes)
@@ -92,7 +92,7 @@ drill_result write_drill_files(const myDocument &doc, const drill_request &reque
     for (const drill_span &span : spans) {
         const QString name = drill_file_name(request.directory, request.root, span.from, span.to, settings);
         QString why;
-        if (write_file_safely(name, drill_file_text(span), &why)) {
+        if (write_file_safely(name, write_drill_file(span), &why)) {
             result.written.append(name);
             through_replaced = through_replaced || name == through;
         } else {

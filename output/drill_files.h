@@ -34,8 +34,9 @@ struct drill_span {
 // whose selected flag is clear.
 QVector<drill_span> collect_drill_spans(const myDocument &doc, bool only_selected);
 
-// The Excellon text of one span: holes grouped by size, y turned upward.
-QByteArray drill_file_text(const drill_span &span);
+// One complete Excellon file for a span, as bytes: holes grouped by size,
+// y turned upward.
+QByteArray write_drill_file(const drill_span &span);
 
 // directory/root_from_<from>_to_<to>.drl, the layers named by their file keys
 // without "Copper": span 7 to 8 of root demo gives demo_from_Top_to_Bottom.drl.

@@ -38,7 +38,7 @@ QByteArray excellon_writer::native_line_end()
 #endif
 }
 
-QByteArray excellon_writer::number(qint64 v)
+QByteArray excellon_writer::drill_number(qint64 v)
 {
     QByteArray out;
     append_number(out, v);

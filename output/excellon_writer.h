@@ -37,7 +37,7 @@ public:
     // A coordinate: "-" when negative, then the digits of |v / 10| (truncated
     // toward zero), no leading zeros, zero written as 0. 3149 gives 314,
     // -50000 gives -5000.
-    static QByteArray number(qint64 v);
+    static QByteArray drill_number(qint64 v);
     // A tool size in inches with four decimals, truncated: 3149 gives 0.0314,
     // 1574 gives 0.0157, 125984 gives 1.2598.
     static QByteArray tool_size(qint64 drill);

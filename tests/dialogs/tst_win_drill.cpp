@@ -48,7 +48,7 @@ private slots:
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QVERIFY(state.reporter.messages.isEmpty());
         QCOMPARE(read_file_bytes(through),
-                 drill_file_text(collect_drill_spans(board, true).value(0)));
+                 write_drill_file(collect_drill_spans(board, true).value(0)));
         QVERIFY(read_file_bytes(through).contains("T1C0.0157"));
         QVERIFY(!read_file_bytes(through).contains("T2"));
 

@@ -70,7 +70,7 @@ private slots:
         myProject p;
         int type = 0;
         QVERIFY(read_file(example, p, type));
-        QCOMPARE(read_file_bytes(name), drill_file_text(collect_drill_spans(*p.board, false).value(0)));
+        QCOMPARE(read_file_bytes(name), write_drill_file(collect_drill_spans(*p.board, false).value(0)));
 
         QVector<gerbv_reader::flash> flashes;
         const gerbv_reader::run back = gerbv_reader::read_flashes(name, out.filePath(QStringLiteral("back.gbr")), flashes);

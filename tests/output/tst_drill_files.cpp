@@ -86,7 +86,7 @@ private slots:
                                                "T1|X10000Y-5000|X4000Y-1000|"
                                                "T2|X0Y0|X2000Y3000|X6000Y-1000|T00|M30|")
                                         .replace('|', excellon_writer::native_line_end());
-        QCOMPARE(drill_file_text(spans[0]), expected);
+        QCOMPARE(write_drill_file(spans[0]), expected);
 
         // Recorded from the bottom layer to the top one: the same span (and,
         // on the higher layer, first in the list).
@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(turned.size(), 1);
         QCOMPARE(turned[0].holes.size(), 6);
         QCOMPARE(turned[0].holes[0].x, 1000);
-        QVERIFY(drill_file_text(turned[0]).contains("T1" + excellon_writer::native_line_end() + "X100Y-200"));
+        QVERIFY(write_drill_file(turned[0]).contains("T1" + excellon_writer::native_line_end() + "X100Y-200"));
     }
 
     // Spans in order of first appearance; "Only selected?" keeps selected
@@ -175,7 +175,7 @@ private slots:
         QCOMPARE(r.written, QStringList{through_file(dir)});
         QVERIFY(r.failed.isEmpty());
         QCOMPARE(state.reporter.messages.size(), 1);
-        QCOMPARE(read_file_bytes(through_file(dir)), drill_file_text(collect_drill_spans(board, false)[0]));
+        QCOMPARE(read_file_bytes(through_file(dir)), write_drill_file(collect_drill_spans(board, false)[0]));
         QCOMPARE(files_in(dir.path()).size(), 1);
     }
 

@@ -24,7 +24,7 @@ private slots:
     {
         QFETCH(qint64, value);
         QFETCH(QByteArray, text);
-        QCOMPARE(excellon_writer::number(value), text);
+        QCOMPARE(excellon_writer::drill_number(value), text);
     }
 
     void tool_size_data()
