@@ -122,7 +122,8 @@ void win_bill_of_materials::save_as_csv()
     chooser.setAcceptMode(QFileDialog::AcceptSave);
     chooser.setFileMode(QFileDialog::AnyFile);
     chooser.setDefaultSuffix(QStringLiteral("txt"));
-    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+    const bool chosen = run_chooser ? run_chooser(chooser) : chooser.exec() == QDialog::Accepted;
+    if (!chosen || chooser.selectedFiles().isEmpty())
         return;
     save_to(chooser.selectedFiles().first());
 }

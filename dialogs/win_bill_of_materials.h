@@ -5,8 +5,10 @@
 #include <QByteArray>
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 class QCheckBox;
+class QFileDialog;
 class QTableWidget;
 class myProject;
 
@@ -27,6 +29,9 @@ public:
 
     QTableWidget *table = nullptr;
     QCheckBox *c_group = nullptr;
+    // Runs Save's file chooser, answering true when a file was chosen; unset,
+    // the chooser runs modally. Tests answer the chooser here.
+    std::function<bool(QFileDialog &)> run_chooser;
 
 public slots:
     // Fills the table from the project in the mode of "Group by Value",

@@ -67,6 +67,12 @@ void win_drill::accept()
 {
     if (!doc_)
         return;
+    // A project never saved has no folder: the files would land in the root
+    // folder or wherever the program was started.
+    if (e_directory->text().trimmed().isEmpty()) {
+        report_warning(tr("No directory selected."), QStringLiteral("Molvex"));
+        return;
+    }
     const drill_request request{e_directory->text(), e_root->text(), c_only_selected->isChecked()};
     const drill_result result = write_drill_files(*doc_, request, settings_, current_reporter());
     if (result.status == drill_result::no_holes) {

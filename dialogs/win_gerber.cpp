@@ -86,6 +86,12 @@ void win_gerber::accept()
             return;
         }
     }
+    // A project never saved has no folder: the files would land in the root
+    // folder or wherever the program was started.
+    if (e_directory->text().trimmed().isEmpty()) {
+        report_warning(tr("No directory selected."), QStringLiteral("Molvex"));
+        return;
+    }
     const QList<gerber_file> files = gerber_file_list(chosen, e_directory->text(), e_name->text(), board_and_drills);
     for (const gerber_file &f : files) {
         if (!QFileInfo::exists(f.path))

@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <QFileInfo>
 #include <QtTest>
 
 namespace {
@@ -288,6 +289,16 @@ void tst_layers_table::gerber_dialog_ok()
     // No layer ticked: said, nothing written, the dialog stays open.
     QTest::mouseClick(g.b_ok, Qt::LeftButton);
     QCOMPARE(b.state.reporter.last_text(), QStringLiteral("No layer selected."));
+    // A project never saved names no folder: refused, not written to "/".
+    {
+        win_gerber untitled(&b.doc, b.settings, QString(), true, QStringLiteral("1.4.3"));
+        QCOMPARE(untitled.e_directory->text(), QString());
+        untitled.show();
+        QTest::mouseClick(untitled.b_ok, Qt::LeftButton);
+        QCOMPARE(b.state.reporter.last_text(), QStringLiteral("No directory selected."));
+        QVERIFY(untitled.isVisible());
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/_board_and_drills.gbr")));
+    }
     QVERIFY(g.isVisible());
     QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
     // Two layers ticked in the table: two files.

@@ -151,17 +151,14 @@ private slots:
         // The chooser: its title, start, filter and suffix; the name without
         // its suffix gets .txt.
         QString title, start, filter, suffix;
-        QTimer::singleShot(50, [&] {
-            auto *chooser = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            if (!chooser)
-                return;
-            title = chooser->windowTitle();
-            start = chooser->selectedFiles().value(0);
-            filter = chooser->nameFilters().join(QLatin1Char(';'));
-            suffix = chooser->defaultSuffix();
-            chooser->selectFile(dir.filePath(QStringLiteral("parts")));
-            QMetaObject::invokeMethod(chooser, "accept");
-        });
+        d.run_chooser = [&](QFileDialog &chooser) {
+            title = chooser.windowTitle();
+            start = chooser.selectedFiles().value(0);
+            filter = chooser.nameFilters().join(QLatin1Char(';'));
+            suffix = chooser.defaultSuffix();
+            chooser.selectFile(dir.filePath(QStringLiteral("parts")));
+            return true;
+        };
         d.save_as_csv();
         QCOMPARE(title, QStringLiteral("Save As CSV file"));
         QCOMPARE(start, dir.filePath(QStringLiteral("bom.txt")));

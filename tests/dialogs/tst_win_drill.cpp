@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QFileInfo>
 #include <QtTest>
 
 using namespace output_fixtures;
@@ -86,6 +87,16 @@ private slots:
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QVERIFY(state.reporter.messages.isEmpty());
         QVERIFY(read_file_bytes(dir.filePath(QStringLiteral("other_from_Top_to_Bottom.drl"))).contains("T1C0.0314\nT2C0.0157\n"));
+
+        // A project never saved names no folder: refused, nothing written anywhere.
+        win_drill untitled(&board, globals().settings, QString());
+        QCOMPARE(untitled.e_directory->text(), QString());
+        untitled.show();
+        state.reporter.clear();
+        untitled.accept();
+        QVERIFY(untitled.isVisible());
+        QCOMPARE(state.reporter.last_text(), QStringLiteral("No directory selected."));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/_from_Top_to_Bottom.drl")));
     }
 };
 
