@@ -73,7 +73,7 @@ int run_drc(const QStringList &args)
         return 1;
     const insulation_result r = insulation_check(*board, c, {}, keep_pad_nets);
     for (const violation &v : r.violations)
-        cli_out(v.text);
+        cli_out(violation_text(v));
     cli_out(QStringLiteral("violations: %1").arg(r.violations.size()));
     return r.violations.empty() ? 0 : 1;
 }

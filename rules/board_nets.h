@@ -38,8 +38,8 @@ void recompute_board_nets(myDocument &board, bool keep_pad_nets = false);
 int compute_copper_islands(myDocument &board);
 
 // Net crossing test of a wire: true when it touches no copper of another
-// net (net_key differs from the wire's). The wire's bounding rectangle is
-// the prefilter's box, as the routing tool sets it.
+// net (net_key differs from the wire's). The wire need not be in the scene
+// nor refreshed: its ends, layers, pen width and net_key are what count.
 bool net_crossing_test(const myDocument &board, const myObject &wire);
 // Low insulation test of a wire: the same with the clearances in force.
 bool low_insulation_test(const myDocument &board, const myObject &wire, const clearance_values &c);

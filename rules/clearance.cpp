@@ -3,6 +3,7 @@
 #include "model/object.h"
 #include "model/settings.h"
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -176,11 +177,39 @@ bool is_copper(const myObject &o)
     return o.on_layers(LAYER_COPPER_TOP, LAYER_COPPER_BOTTOM);
 }
 
+void copper_shape::fit_box()
+{
+    qint64 l = LLONG_MAX, t = LLONG_MAX, r = LLONG_MIN, b = LLONG_MIN;
+    auto add = [&](qint64 x, qint64 y) {
+        l = std::min(l, x);
+        t = std::min(t, y);
+        r = std::max(r, x);
+        b = std::max(b, y);
+    };
+    for (const QPoint &p : points)
+        add(p.x(), p.y());
+    for (const shape_segment &g : segments) {
+        add(g.x1, g.y1);
+        add(g.x2, g.y2);
+    }
+    for (const QPoint &p : chain)
+        add(p.x(), p.y());
+    if (l > r) {
+        left = top = 0;
+        right = bottom = -1;
+        return;
+    }
+    const qint64 grow = half > 0 ? qint64(std::ceil(std::min(half, 4e9))) : 0;
+    left = clamp_int(l - grow);
+    top = clamp_int(t - grow);
+    right = clamp_int(r + grow);
+    bottom = clamp_int(b + grow);
+}
+
 copper_shape shape_of(const myObject &o)
 {
     copper_shape s;
     o.layer_span(s.lo, s.hi);
-    s.set_box(o.bounding_rect);
     switch (o.kind) {
     case OBJ_WIRE:
         s.cls = shape_class::line;
@@ -258,6 +287,7 @@ copper_shape shape_of(const myObject &o)
     default:
         break;
     }
+    s.fit_box();
     return s;
 }
 
@@ -269,12 +299,7 @@ copper_shape line_shape(QPoint a, QPoint b, double pen_width, int lo, int hi)
     s.hi = hi;
     s.half = sane(pen_width) / 2;
     s.segments.push_back({a.x(), a.y(), b.x(), b.y()});
-    const double pw = sane(pen_width);
-    const qint64 h = pw > 0 ? qint64(std::min(pw, 2e9)) / 2 : 0;
-    s.left = clamp_int(std::min(a.x(), b.x()) - h);
-    s.top = clamp_int(std::min(a.y(), b.y()) - h);
-    s.right = clamp_int(std::max(a.x(), b.x()) + h);
-    s.bottom = clamp_int(std::max(a.y(), b.y()) + h);
+    s.fit_box();
     return s;
 }
 

@@ -59,7 +59,7 @@ enum class shape_class : unsigned char { none, line, pad_via };
 struct copper_shape {
     shape_class cls = shape_class::none;   // none: never tested
     int lo = 0, hi = -1;                   // layer range
-    int left = 0, top = 0, right = -1, bottom = -1;   // the prefilter's box
+    int left = 0, top = 0, right = -1, bottom = -1;   // the prefilter's box: every primitive grown by the half width
     double half = 0;                       // half width added to the clearance
     std::vector<QPoint> points;            // discs and text dots
     std::vector<shape_segment> segments;   // lone segments
@@ -68,14 +68,17 @@ struct copper_shape {
     bool filled = false;                   // closed chain: the inside counts
 
     bool tested() const { return cls != shape_class::none; }
-    void set_box(const QRect &r) { left = r.left(); top = r.top(); right = r.right(); bottom = r.bottom(); }
+    // Sets the box around the primitives and their half width.
+    void fit_box();
 };
 
-// The shape of o; its prefilter box is o's bounding rectangle.
+// The shape of o. The prefilter's box is made from the shape itself, not
+// from o's bounding rectangle (which stops one unit short on the right and
+// bottom of pads and leaves out the pen of filled polygons), so the
+// prefilter never skips a pair that comes within the clearance.
 copper_shape shape_of(const myObject &o);
 // A wire-like test line from a to b with the given pen width on layers
-// lo..hi; its box is the two ends' box widened by half the pen (whole units),
-// so the prefilter never skips what the pen reaches.
+// lo..hi.
 copper_shape line_shape(QPoint a, QPoint b, double pen_width, int lo, int hi);
 
 // Whether the layer ranges overlap.

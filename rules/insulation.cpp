@@ -57,6 +57,21 @@ bool planes_meet(const std::vector<copper_shape> &a, const std::vector<copper_sh
 
 } // namespace
 
+QString violation_text(const violation &v)
+{
+    switch (v.kind) {
+    case violation::object_pair:
+        return QStringLiteral("%1 at %2,%3 / %4 at %5,%6")
+            .arg(describe(v.a)).arg(centre(v.a).x()).arg(centre(v.a).y())
+            .arg(describe(v.b)).arg(centre(v.b).x()).arg(centre(v.b).y());
+    case violation::plane_overlap:
+        return QStringLiteral("planes %1 and %2 overlap at %3,%4").arg(v.a->text, v.b->text).arg(v.position.x()).arg(v.position.y());
+    case violation::plane_spacing:
+        return QStringLiteral("plane %1 spacing %2").arg(v.a->text).arg(qint64(v.a->pen_width));
+    }
+    return QString();
+}
+
 insulation_result find_insulation_violations(const myDocument &board, const clearance_values &c,
                                              const progress_callback &progress)
 {
@@ -89,9 +104,6 @@ insulation_result find_insulation_violations(const myDocument &board, const clea
             v.position = centre(a);
             v.lo = std::max(si.lo, index.shape(j).lo);
             v.hi = std::min(si.hi, index.shape(j).hi);
-            v.text = QStringLiteral("%1 at %2,%3 / %4 at %5,%6")
-                         .arg(describe(a)).arg(centre(a).x()).arg(centre(a).y())
-                         .arg(describe(b)).arg(centre(b).x()).arg(centre(b).y());
             result.violations.push_back(v);
         }
     }
@@ -123,7 +135,6 @@ insulation_result find_insulation_violations(const myDocument &board, const clea
                 v.b = b;
                 v.position = where;
                 a->layer_span(v.lo, v.hi);
-                v.text = QStringLiteral("planes %1 and %2 overlap at %3,%4").arg(a->text, b->text).arg(where.x()).arg(where.y());
                 result.violations.push_back(v);
             }
     }
@@ -135,7 +146,6 @@ insulation_result find_insulation_violations(const myDocument &board, const clea
         v.a = p;
         v.position = centre(p);
         p->layer_span(v.lo, v.hi);
-        v.text = QStringLiteral("plane %1 spacing %2").arg(p->text).arg(qint64(p->pen_width));
         result.violations.push_back(v);
     }
     return result;

@@ -20,8 +20,11 @@ struct violation {
     myObject *b = nullptr;   // the later one; nullptr for plane_spacing
     QPoint position;         // where to look: the centre of a's box, or a touching fill line's end
     int lo = 0, hi = -1;     // layers where they meet
-    QString text;            // one line that names the finding
 };
+
+// One line that names a finding: for a pair, kind, ident (or "-"), net and
+// centre of each object; for a plane, its name and spacing.
+QString violation_text(const violation &v);
 
 // Progress of a long run: called now and then with work done and total;
 // returning false cancels the run (the caller gets what was found so far
