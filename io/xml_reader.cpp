@@ -37,6 +37,7 @@ public:
     int integer(const char *name) const { return a_.value(QLatin1String(name)).toInt(); }
     QPoint point(const char *name) const { return text_to_point(a_.value(QLatin1String(name))); }
     QPolygon points(const char *name) const { return text_to_points(a_.value(QLatin1String(name))); }
+    bool has(const char *name) const { return a_.index(QLatin1String(name)) >= 0; }
 
     bool boolean(const char *name) const
     {
@@ -572,8 +573,10 @@ private:
         } else if (o->node1) {
             o->node1->owner = o;
         }
+        // An empty fill is written lines="": only a plane without the
+        // attribute was saved unfilled.
         if (kind == OBJ_GROUNDPLANE)
-            d.groundplanes_unfilled = o->fill_lines.isEmpty();
+            d.groundplanes_unfilled = !a.has("lines");
         d.scene.add(o);
         myComponent *owner = component_ && in_project() ? component_ : nullptr;
         if (owner) {

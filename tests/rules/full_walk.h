@@ -109,6 +109,15 @@ inline bool crossing_clear(const myDocument &doc, const copper_shape &line, int 
     return true;
 }
 
+// Whether copper of the net touches the line.
+inline bool same_net_touch(const myDocument &doc, const copper_shape &line, int net)
+{
+    for (myObject *q : copper(doc))
+        if (q->net_key == net && !clear(line, shape_of(*q), clearance_values::zero()))
+            return true;
+    return false;
+}
+
 // The fill as literally described: every grid point re-tests the whole
 // run; the connection step repeats passes over all pairs.
 inline QPolygon fill(const myDocument &doc, const myObject &plane, int net)
