@@ -24,8 +24,11 @@ QString describe(const myObject *o)
         .arg(o->net_key);
 }
 
+// A pad's or via's node, else the middle of the box.
 QPoint centre(const myObject *o)
 {
+    if ((o->kind == OBJ_PAD || o->kind == OBJ_VIA) && o->node1)
+        return QPoint(o->node1->x, o->node1->y);
     const QRect &r = o->bounding_rect;
     return QPoint(int((qint64(r.left()) + r.right()) / 2), int((qint64(r.top()) + r.bottom()) / 2));
 }

@@ -18,12 +18,12 @@ struct violation {
     kind_code kind = object_pair;
     myObject *a = nullptr;   // the earlier object in scene order
     myObject *b = nullptr;   // the later one; nullptr for plane_spacing
-    QPoint position;         // where to look: the centre of a's box, or a touching fill line's end
+    QPoint position;         // where to look: a's node (pads, vias) or box centre, or a touching fill line's end
     int lo = 0, hi = -1;     // layers where they meet
 };
 
 // One line that names a finding: for a pair, kind, ident (or "-"), net and
-// centre of each object; for a plane, its name and spacing.
+// centre (node or box centre) of each object; for a plane, its name and spacing.
 QString violation_text(const violation &v);
 
 // Progress of a long run: called now and then with work done and total;

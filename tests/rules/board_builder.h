@@ -6,9 +6,14 @@
 #include "model/settings.h"
 #include <QPolygon>
 #include <QRandomGenerator>
+#include <memory>
 
 struct board_builder {
-    myDocument doc{false};
+    std::unique_ptr<myDocument> own;
+    myDocument &doc;
+
+    board_builder() : own(std::make_unique<myDocument>(false)), doc(*own) {}
+    explicit board_builder(myDocument &board) : doc(board) {}
 
     node_data *node(int x, int y, int net = 0)
     {
