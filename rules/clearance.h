@@ -24,30 +24,13 @@
 // Distances are compared squared in wide integers; a pair of primitives
 // violates when its distance is at most the threshold (clearance plus both
 // half widths, rounded down). A negative threshold never violates.
+#include "model/clearances.h"
 #include <QPoint>
 #include <QPolygon>
 #include <QRect>
 #include <vector>
 
 struct myObject;
-
-// The three clearances of the checks, in internal units.
-struct clearance_values {
-    int line_line = 5000;   // between two objects that are neither pads nor vias
-    int line_via = 5000;    // between a pad or via and another object
-    int via_via = 5000;     // between two pads or vias
-    static clearance_values zero() { return {0, 0, 0}; }
-};
-
-// The settings of the Realtime DRC dialog and the values Insulation Check
-// last used. They belong to the window and are reset to these defaults
-// whenever a board is created or read; no file holds them.
-struct drc_settings {
-    bool realtime_on = true;
-    bool low_insulation_on = true;
-    clearance_values realtime;
-    clearance_values check;
-};
 
 struct shape_segment {
     int x1, y1, x2, y2;
