@@ -9,7 +9,7 @@
 #include "model/document.h"
 #include "model/object.h"
 #include "model/units.h"
-#include "settings_sandbox.h"
+#include "example_window.h"
 #include "support/test_support.h"
 #include <QAction>
 #include <QCheckBox>
@@ -23,39 +23,12 @@
 
 namespace {
 
-struct fixture {
-    test_state state;
-    std::unique_ptr<win_main> w;
-    bool ok = false;
-
-    fixture()
-    {
-        settings_sandbox::clear();
-        set_directories(source_path(QStringLiteral("data")));
-        w = std::make_unique<win_main>();
-        w->showNormal();
-        w->resize(1100, 800);
-        ok = QTest::qWaitForWindowExposed(w.get())
-             && w->open_file(source_path(QStringLiteral("data/Projects/Power_Indicator.mvx")));
-        QApplication::processEvents();
-        globals().current_unit = unit_index(QStringLiteral("thou"));   // lengths are typed in thou
-    }
-    ~fixture()
-    {
-        globals().current_document = nullptr;
-        w.reset();
-    }
+struct fixture : example_window {
+    fixture() { globals().current_unit = unit_index(QStringLiteral("thou")); }   // lengths are typed in thou
     myDocument *board()
     {
-        for (int i = 0; i < w->tabs->count(); ++i) {
-            auto *v = qobject_cast<myGraphicsView *>(w->tabs->widget(i));
-            if (v && !v->document()->is_schematic) {
-                w->tabs->setCurrentIndex(i);
-                QApplication::processEvents();
-                return v->document();
-            }
-        }
-        return nullptr;
+        myGraphicsView *v = show(false);
+        return v ? v->document() : nullptr;
     }
 };
 
