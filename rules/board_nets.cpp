@@ -61,6 +61,14 @@ void compute_object_nets(myDocument &board)
     }
     const copper_index &index = copper_index_of(board);
     const clearance_values zero = clearance_values::zero();
+    // Nets and component flags copied out of the objects, written back at the end.
+    const int n = index.size();
+    std::vector<int> net(static_cast<size_t>(n));
+    std::vector<char> part(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        net[size_t(i)] = index.object(i)->net_key;
+        part[size_t(i)] = index.object(i)->component != nullptr;
+    }
     struct frame {
         int object;
         size_t begin, end, next;
@@ -72,8 +80,8 @@ void compute_object_nets(myDocument &board)
         index.query(index.shape(i), 0, pool);
         stack.push_back({i, begin, pool.size(), begin});
     };
-    for (int root = 0; root < index.size(); ++root) {
-        if (index.object(root)->net_key <= 0)
+    for (int root = 0; root < n; ++root) {
+        if (net[size_t(root)] <= 0)
             continue;
         open(root);
         while (!stack.empty()) {
@@ -84,27 +92,28 @@ void compute_object_nets(myDocument &board)
                 continue;
             }
             const int qi = pool[f.next++];
-            myObject *o = index.object(f.object);
-            myObject *q = index.object(qi);
-            const int net = o->net_key;
-            if (q->net_key == net || q->net_key < 0)
+            int &mine = net[size_t(f.object)];
+            int &theirs = net[size_t(qi)];
+            if (theirs == mine || theirs < 0)
                 continue;
             if (clear(index.shape(f.object), index.shape(qi), zero))
                 continue;
-            if (q->net_key == 0) {
-                q->net_key = net;
+            if (theirs == 0) {
+                theirs = mine;
                 open(qi);   // f may move: it is not used again in this turn
-            } else if (q->component) {
-                o->net_key = -1;
-                if (o->component)
-                    q->net_key = -1;
+            } else if (part[size_t(qi)]) {
+                mine = -1;
+                if (part[size_t(f.object)])
+                    theirs = -1;
                 pool.resize(f.begin);
                 stack.pop_back();
             } else {
-                q->net_key = -1;
+                theirs = -1;
             }
         }
     }
+    for (int i = 0; i < n; ++i)
+        index.object(i)->net_key = net[size_t(i)];
 }
 
 void recompute_board_nets(myDocument &board, bool keep_pad_nets)
@@ -119,12 +128,14 @@ int compute_copper_islands(myDocument &board)
         o->island = -1;
     const copper_index &index = copper_index_of(board);
     const clearance_values zero = clearance_values::zero();
+    const int n = index.size();
+    std::vector<int> island(static_cast<size_t>(n), -1);
     std::vector<int> todo, near;
     int k = 1;
-    for (int seed = 0; seed < index.size(); ++seed) {
-        if (index.object(seed)->island > 0)
+    for (int seed = 0; seed < n; ++seed) {
+        if (island[size_t(seed)] > 0)
             continue;
-        index.object(seed)->island = k;
+        island[size_t(seed)] = k;
         todo.assign(1, seed);
         while (!todo.empty()) {
             const int i = todo.back();
@@ -132,15 +143,16 @@ int compute_copper_islands(myDocument &board)
             near.clear();
             index.query(index.shape(i), 0, near);
             for (int j : near) {
-                myObject *q = index.object(j);
-                if (q->island > 0 || clear(index.shape(i), index.shape(j), zero))
+                if (island[size_t(j)] > 0 || clear(index.shape(i), index.shape(j), zero))
                     continue;
-                q->island = k;
+                island[size_t(j)] = k;
                 todo.push_back(j);
             }
         }
         ++k;
     }
+    for (int i = 0; i < n; ++i)
+        index.object(i)->island = island[size_t(i)];
     return k - 1;
 }
 

@@ -13,6 +13,8 @@ constexpr qint64 max_axis_cells = 2048;
 
 copper_index::copper_index(const myDocument &doc)
 {
+    objects_.reserve(size_t(doc.scene.size()));
+    shapes_.reserve(size_t(doc.scene.size()));
     for (myObject *o : doc.scene) {
         if (!o || !is_copper(*o))
             continue;
@@ -97,7 +99,7 @@ copper_index::copper_index(const myDocument &doc)
     }
 }
 
-void copper_index::query(qint64 l, qint64 t, qint64 r, qint64 b, qint64 margin, std::vector<int> &out) const
+void copper_index::query(qint64 l, qint64 t, qint64 r, qint64 b, qint64 margin, std::vector<int> &out, int after) const
 {
     const size_t first = out.size();
     if (margin < 0)
@@ -112,7 +114,7 @@ void copper_index::query(qint64 l, qint64 t, qint64 r, qint64 b, qint64 margin, 
         epoch_ = 1;
     }
     for (int i : wide_)
-        if (near(shapes_[size_t(i)]) && seen_[size_t(i)] != epoch_) {
+        if (i > after && near(shapes_[size_t(i)]) && seen_[size_t(i)] != epoch_) {
             seen_[size_t(i)] = epoch_;
             out.push_back(i);
         }
@@ -126,7 +128,7 @@ void copper_index::query(qint64 l, qint64 t, qint64 r, qint64 b, qint64 margin, 
                 const size_t c = size_t(y) * nx_ + x;
                 for (int k = cell_start_[c]; k < cell_start_[c + 1]; ++k) {
                     const int i = cell_items_[size_t(k)];
-                    if (seen_[size_t(i)] == epoch_)
+                    if (i <= after || seen_[size_t(i)] == epoch_)
                         continue;
                     seen_[size_t(i)] = epoch_;
                     if (near(shapes_[size_t(i)]))
@@ -134,7 +136,15 @@ void copper_index::query(qint64 l, qint64 t, qint64 r, qint64 b, qint64 margin, 
                 }
             }
     }
-    std::sort(out.begin() + long(first), out.end());
+    // Short lists are the rule: sorted in place by insertion.
+    const auto begin = out.begin() + long(first);
+    if (out.end() - begin > 32) {
+        std::sort(begin, out.end());
+    } else {
+        for (auto it = begin; it != out.end(); ++it)
+            for (auto j = it; j != begin && *(j - 1) > *j; --j)
+                std::iter_swap(j - 1, j);
+    }
 }
 
 namespace {

@@ -24,11 +24,13 @@ public:
     // Appends to out, in ascending order (scene order), the tested copper
     // objects whose box comes within margin of the box l..r, t..b (the
     // candidates the clearance prefilter lets through for that margin).
-    void query(qint64 l, qint64 t, qint64 r, qint64 b, qint64 margin, std::vector<int> &out) const;
+    // Only indexes above `after` are given (a pairwise walk asks for the
+    // objects after the current one).
+    void query(qint64 l, qint64 t, qint64 r, qint64 b, qint64 margin, std::vector<int> &out, int after = -1) const;
     // The same around a shape's box.
-    void query(const copper_shape &s, qint64 margin, std::vector<int> &out) const
+    void query(const copper_shape &s, qint64 margin, std::vector<int> &out, int after = -1) const
     {
-        query(s.left, s.top, s.right, s.bottom, margin, out);
+        query(s.left, s.top, s.right, s.bottom, margin, out, after);
     }
 
 private:

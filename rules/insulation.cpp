@@ -83,6 +83,7 @@ insulation_result find_insulation_violations(const myDocument &board, const clea
     const int margin = std::max(c.line_line, std::max(c.line_via, c.via_via));
     std::vector<int> near;
     const int n = index.size();
+    result.violations.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
         if (progress && (i & 1023) == 0 && !progress(i, n)) {
             result.cancelled = true;
@@ -92,11 +93,9 @@ insulation_result find_insulation_violations(const myDocument &board, const clea
         if (!si.tested())
             continue;
         near.clear();
-        index.query(si, margin, near);
+        index.query(si, margin, near, i);
         myObject *a = index.object(i);
         for (int j : near) {
-            if (j <= i)
-                continue;
             myObject *b = index.object(j);
             if (a->net_key == b->net_key || clear(si, index.shape(j), c))
                 continue;
