@@ -156,11 +156,22 @@ int compute_copper_islands(myDocument &board)
     return k - 1;
 }
 
+namespace {
+// The candidate list of the one-line tests, kept between calls (a fill asks
+// hundreds of thousands of times).
+std::vector<int> &scratch()
+{
+    static std::vector<int> list;
+    list.clear();
+    return list;
+}
+} // namespace
+
 myObject *first_other_net_conflict(const myDocument &board, const copper_shape &line, int net,
                                    const clearance_values &c)
 {
     const copper_index &index = copper_index_of(board);
-    std::vector<int> near;
+    std::vector<int> &near = scratch();
     const int margin = std::max(c.line_line, std::max(c.line_via, c.via_via));
     index.query(line, margin, near);
     for (int i : near) {
@@ -174,7 +185,7 @@ myObject *first_other_net_conflict(const myDocument &board, const copper_shape &
 bool touches_same_net(const myDocument &board, const copper_shape &line, int net, const myObject *skip)
 {
     const copper_index &index = copper_index_of(board);
-    std::vector<int> near;
+    std::vector<int> &near = scratch();
     index.query(line, 0, near);
     const clearance_values zero = clearance_values::zero();
     for (int i : near) {
