@@ -2,6 +2,7 @@
 // a project (schematic and board views, information pages), the single view
 // of a symbol or footprint file, what happens when a document becomes
 // current, and the modified state that follows the documents' undo histories.
+#include "app/board_rules.h"
 #include "app/win_main.h"
 #include "utilities/win_find_text.h"
 #include "edit/mouse_tools.h"
@@ -80,6 +81,8 @@ QWidget *win_main::add_document(int type, const QString &name)
     // A new schematic or board starts the tools of its kind afresh.
     if (e->doc)
         g.tools.remembered_tool[e->doc->is_schematic ? 0 : 1] = myGraphicsView::tool_select;
+    if (e->type == DOC_BOARD)
+        board_arrived(e->doc, false);
     QWidget *w = e->doc ? static_cast<QWidget *>(create_view(e->doc)) : create_text_page(e->info);
     if (!tabs) {
         tabs = new QTabWidget;

@@ -1,6 +1,7 @@
 // The commands of the File menu: new, open, examples, close, save, save as,
 // the recent files, the save question's Yes, and what opening and saving do
 // to the window (title, modified state, recent files).
+#include "app/board_rules.h"
 #include "app/win_main.h"
 #include "dialogs/file_dialogs.h"
 #include "edit/my_graphics_view.h"
@@ -169,8 +170,6 @@ void win_main::link_partners()
                 f->partner = c;
             }
         }
-    // The board's net numbers are recomputed here by the netlist update
-    // once it exists (the numbers read from the file stand until then).
 }
 
 // ---------------------------------------------------------------------------
@@ -209,6 +208,7 @@ bool win_main::open_file(const QString &path)
         if (tabs)
             tabs->repaint();
         link_partners();
+        board_arrived(g.project->board, true);
     }
     change_document(0);
     refresh_modified();

@@ -8,6 +8,7 @@
 #include "model/document.h"
 #include "model/globals.h"
 #include "model/object.h"
+#include "rules/board_nets.h"
 #include <QAction>
 
 void win_main::edit_select_t()
@@ -28,14 +29,15 @@ void win_main::edit_select_c()
     select_track_from_selection(view, true);
 }
 
-// The wires' net numbers are compared as their nodes hold them; the board's
-// nets are not recomputed here.
+// On a board the nets are first spread from the pads over the copper.
 void win_main::edit_select_n()
 {
     myGraphicsView *view = current_graphics_view();
     if (!view)
         return;
     end_tool_operation();
+    if (myDocument *doc = globals().current_document; doc && !doc->is_schematic)
+        recompute_board_nets(*doc);
     select_net(view);
 }
 

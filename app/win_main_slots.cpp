@@ -36,8 +36,6 @@ void win_main::documents_workspace() {}
 void win_main::editor_style() {}
 
 // ---- Electrical rules ----
-void win_main::documents_realtime_drc() {}
-void win_main::documents_insulation_check() {}
 void win_main::documents_clean_up() {}
 void win_main::documents_update_netlist() {}
 void win_main::documents_report() {}

@@ -161,6 +161,7 @@ public:
     int integer(const char *name) const { return to_int(raw(name)); }
     QPoint point(const char *name) const { return ref_to_point(raw(name)); }
     QPolygon points(const char *name) const { return ref_to_points(raw(name)); }
+    bool has(const char *name) const { return a_.index_of(QLatin1String(name)) >= 0; }
 
     bool boolean(const char *name) const
     {
@@ -718,8 +719,10 @@ private:
         } else if (o->node1) {
             o->node1->owner = o;
         }
+        // An empty fill is written lines="": only a plane without the
+        // attribute was saved unfilled.
         if (kind == OBJ_GROUNDPLANE)
-            d.groundplanes_unfilled = o->fill_lines.isEmpty();
+            d.groundplanes_unfilled = !a.has("lines");
         d.scene.add(o);
         myComponent *owner = component_ && in_project() ? component_ : nullptr;
         if (owner) {

@@ -3,11 +3,12 @@
 #include <cstring>
 #include <deque>
 
-QStringRef xml_attribute_list::value(QLatin1String name) const
+int xml_attribute_list::index_of(QLatin1String name) const
 {
     const int n = name.size();
     const char *l = name.data();
-    for (const xml_attribute &a : items_) {
+    for (int k = 0; k < items_.size(); ++k) {
+        const xml_attribute &a = items_[k];
         if (a.name.size() != n || a.name.at(0).unicode() != uchar(l[0]))
             continue;
         const QChar *c = a.name.constData();
@@ -15,9 +16,15 @@ QStringRef xml_attribute_list::value(QLatin1String name) const
         while (i < n && c[i].unicode() == uchar(l[i]))
             ++i;
         if (i == n)
-            return a.value;
+            return k;
     }
-    return QStringRef();
+    return -1;
+}
+
+QStringRef xml_attribute_list::value(QLatin1String name) const
+{
+    const int k = index_of(name);
+    return k < 0 ? QStringRef() : items_[k].value;
 }
 
 namespace {

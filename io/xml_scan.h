@@ -28,6 +28,8 @@ public:
     // The value of the first attribute of that name; an empty (null) ref
     // when there is none.
     QStringRef value(QLatin1String name) const;
+    // Where the first attribute of that name stands; -1 when there is none.
+    int index_of(QLatin1String name) const;
 
 private:
     QVarLengthArray<xml_attribute, 16> items_;

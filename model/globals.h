@@ -4,6 +4,7 @@
 // current unit, the live design settings and colours, the font table, the
 // start-up directories and the persisted preferences.
 #include "font/vector_font.h"
+#include "model/clearances.h"
 #include "model/document.h"
 #include "model/settings.h"
 #include <QPoint>
@@ -80,6 +81,7 @@ struct app_state {
     QPoint drag_offset;                      // objects flagged moving are shown displaced by it
     bool gerber_mode_forced = false;         // printing and the raster hit test draw pads and vias filled, whatever PCB_pad_via_filled says
     bool highlight_active = false;           // marked objects of a board are drawn lightened
+    drc_settings drc;                        // Realtime DRC and Insulation Check values
     tool_state tools;
     clipboard_state clipboard;
 

@@ -76,6 +76,7 @@ struct myObject {
     QString text;
     char text_position = 'R';
     bool marked = false;
+    int island = -1;                  // copper island (rules/board_nets.h); -1 off copper
     bool text_mirror = false;
 
     myObject() : text_position(0) {}

@@ -7,6 +7,7 @@
 #include "model/component.h"
 #include "model/document.h"
 #include "model/object.h"
+#include "example_window.h"
 #include "settings_sandbox.h"
 #include "support/test_support.h"
 #include <QAction>
@@ -17,41 +18,7 @@
 namespace {
 
 // A shown window with the example project open.
-struct fixture {
-    test_state state;
-    std::unique_ptr<win_main> w;
-    bool ok = false;
-
-    fixture()
-    {
-        settings_sandbox::clear();
-        set_directories(source_path(QStringLiteral("data")));
-        w = std::make_unique<win_main>();
-        w->showNormal();
-        w->resize(1100, 800);
-        ok = QTest::qWaitForWindowExposed(w.get())
-             && w->open_file(source_path(QStringLiteral("data/Projects/Power_Indicator.mvx")));
-        QApplication::processEvents();
-    }
-    ~fixture()
-    {
-        globals().current_document = nullptr;
-        w.reset();
-    }
-    myGraphicsView *current() const { return qobject_cast<myGraphicsView *>(w->current_view()); }
-    // Makes the first schematic (or the board) the current tab.
-    myGraphicsView *show(bool schematic)
-    {
-        for (int i = 0; i < w->tabs->count(); ++i) {
-            auto *v = qobject_cast<myGraphicsView *>(w->tabs->widget(i));
-            if (v && v->document()->is_schematic == schematic) {
-                w->tabs->setCurrentIndex(i);
-                QApplication::processEvents();
-                return v;
-            }
-        }
-        return nullptr;
-    }
+struct fixture : example_window {
     void refresh(myGraphicsView *v)
     {
         v->document()->selection_changed = true;

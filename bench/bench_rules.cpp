@@ -1,0 +1,133 @@
+// Electrical rules on the benchmark boards (shared/boards): board nets and
+// copper islands, Insulation Check, one new segment's low-insulation test,
+// and the fill of the GND plane. Run from the build folder:
+//   bench/bench_rules --benchmark_counters_tabular=true
+// The boards' footprints have no schematic partner, so the pad nets read
+// from the file are kept (keep_pad_nets); their GND net is net 1.
+#include "bench/benchmark_main.h"
+#include "io/file_format.h"
+#include "model/document.h"
+#include "model/object.h"
+#include "model/report.h"
+#include "rules/board_nets.h"
+#include "rules/groundplane.h"
+#include "rules/insulation.h"
+#include <QFile>
+#include <map>
+#include <memory>
+
+namespace {
+
+// Each board is read once and kept for all rows.
+myDocument *board(const char *name)
+{
+    static std::map<std::string, std::unique_ptr<myProject>> loaded;
+    auto &p = loaded[name];
+    if (!p) {
+        p = std::make_unique<myProject>();
+        int type = 0;
+        const QString path = boards_dir() + QLatin1Char('/') + QLatin1String(name);
+        if (!QFile::exists(path) || !read_file(path, *p, type) || !p->board)
+            return nullptr;
+        recompute_board_nets(*p->board, true);
+    }
+    return p->board;
+}
+
+myObject *gnd_plane(myDocument *doc)
+{
+    for (myObject *o : doc->scene)
+        if (o->kind == OBJ_GROUNDPLANE)
+            return o;
+    return nullptr;
+}
+
+// Board nets and copper islands, the index remade first as after an edit.
+void nets_and_islands(benchmark::State &state, const char *name)
+{
+    myDocument *doc = board(name);
+    if (!doc) {
+        state.SkipWithError("board file not found");
+        return;
+    }
+    int islands = 0;
+    for (auto _ : state) {
+        bump_geometry_stamp();
+        recompute_board_nets(*doc, true);
+        islands = compute_copper_islands(*doc);
+    }
+    state.counters["objects"] = doc->scene.size();
+    state.counters["islands"] = islands;
+}
+
+// The whole Insulation Check with the default clearances (nets recomputed,
+// marks set), the index remade first.
+void insulation(benchmark::State &state, const char *name)
+{
+    myDocument *doc = board(name);
+    if (!doc) {
+        state.SkipWithError("board file not found");
+        return;
+    }
+    size_t found = 0;
+    for (auto _ : state) {
+        bump_geometry_stamp();
+        found = insulation_check(*doc, clearance_values(), {}, true).violations.size();
+    }
+    state.counters["violations"] = double(found);
+}
+
+// One new track segment across the middle of the board, as routing tests it.
+void segment(benchmark::State &state, const char *name)
+{
+    myDocument *doc = board(name);
+    if (!doc) {
+        state.SkipWithError("board file not found");
+        return;
+    }
+    const QRect r = gnd_plane(doc)->bounding_rect;
+    myObject wire(OBJ_WIRE);
+    wire.layer = wire.layer_to = LAYER_COPPER_TOP;
+    wire.x1 = r.center().x();
+    wire.y1 = r.center().y();
+    wire.x2 = wire.x1 + 50000;
+    wire.y2 = wire.y1 + 20000;
+    wire.pen_width = 1500;
+    wire.net_key = 1;
+    bool ok = false;
+    low_insulation_test(*doc, wire, clearance_values());   // the index is made once
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ok = low_insulation_test(*doc, wire, clearance_values()));
+}
+
+void fill(benchmark::State &state, const char *name)
+{
+    myDocument *doc = board(name);
+    myObject *plane = doc ? gnd_plane(doc) : nullptr;
+    if (!plane) {
+        state.SkipWithError("board file not found");
+        return;
+    }
+    stderr_reporter rep;
+    for (auto _ : state) {
+        bump_geometry_stamp();
+        fill_groundplane(*doc, *plane, 1, rep);
+    }
+    state.counters["segments"] = plane->fill_lines.size() / 2;
+}
+
+BENCHMARK_CAPTURE(nets_and_islands, small, "small.mvx")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(nets_and_islands, big, "big.mvx")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(insulation, small, "small.mvx")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(insulation, big, "big.mvx")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(segment, small, "small.mvx")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(segment, big, "big.mvx")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(fill, small, "small.mvx")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(fill, big, "big.mvx")->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return run_board_benchmarks(argc, argv);
+}

@@ -1,0 +1,208 @@
+// The window's electrical-rule commands on the example project: board nets
+// on opening and for Select Net, the Realtime DRC dialog and Insulation Check.
+#include "app/win_main.h"
+#include "dialogs/layout_length.h"
+#include "dialogs/win_drc.h"
+#include "edit/my_graphics_view.h"
+#include "edit/selection.h"
+#include "model/component.h"
+#include "model/document.h"
+#include "model/object.h"
+#include "model/units.h"
+#include "example_window.h"
+#include "support/test_support.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct fixture : example_window {
+    fixture() { globals().current_unit = unit_index(QStringLiteral("thou")); }   // lengths are typed in thou
+    myDocument *board()
+    {
+        myGraphicsView *v = show(false);
+        return v ? v->document() : nullptr;
+    }
+};
+
+// Acts on the next win_drc dialog as a user would, then closes it with the
+// button given.
+class user_at_drc {
+public:
+    user_at_drc(std::function<void(win_drc *)> act, bool press_ok)
+    {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this, act, press_ok] {
+            auto *d = qobject_cast<win_drc *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            timer_.stop();
+            title = d->windowTitle();
+            act(d);
+            (press_ok ? d->b_ok : d->b_cancel)->click();
+        });
+        timer_.start();
+    }
+    QString title;
+
+private:
+    QTimer timer_;
+};
+
+void type_length(layout_length *l, const QString &text)
+{
+    l->edit()->selectAll();
+    QTest::keyClicks(l->edit(), text);
+}
+
+int marked_count(const myDocument &doc)
+{
+    int n = 0;
+    for (const myObject *o : doc.scene)
+        n += o->marked;
+    return n;
+}
+
+} // namespace
+
+class tst_rules_commands : public QObject {
+    Q_OBJECT
+private slots:
+    void opening_computes_board_nets();
+    void realtime_drc_dialog();
+    void insulation_check_marks_pairs();
+    void insulation_check_cancelled();
+    void select_net_recomputes_nets();
+};
+
+void tst_rules_commands::opening_computes_board_nets()
+{
+    fixture f;
+    QVERIFY(f.ok);
+    myDocument *doc = f.board();
+    QVERIFY(doc);
+    // Every copper track takes the net of the pads it joins.
+    int tracks = 0;
+    for (const myObject *o : doc->scene) {
+        if (o->kind != OBJ_WIRE)
+            continue;
+        ++tracks;
+        QVERIFY(o->net_key > 0);
+        QCOMPARE(o->net_key, o->node1->net);
+    }
+    QVERIFY(tracks > 5);
+    QCOMPARE(globals().drc.realtime.line_line, 5000);
+}
+
+void tst_rules_commands::realtime_drc_dialog()
+{
+    fixture f;
+    QVERIFY(f.ok);
+    f.board();
+    bool low_enabled_after_uncheck = true, lengths_enabled_after_uncheck = true;
+    user_at_drc user([&](win_drc *d) {
+        d->c_enable->setChecked(false);
+        low_enabled_after_uncheck = d->c_low->isEnabled();
+        lengths_enabled_after_uncheck = d->l_line_line->edit()->isEnabled();
+        d->c_enable->setChecked(true);
+        d->c_low->setChecked(false);
+        d->c_low->setChecked(true);
+        type_length(d->l_line_line, QStringLiteral("8"));   // thou
+        type_length(d->l_via_via, QStringLiteral("12"));
+    }, true);
+    f.w->a_documents_realtime_drc->trigger();
+    QCOMPARE(user.title, QStringLiteral("Realtime DRC"));
+    QVERIFY(!low_enabled_after_uncheck);
+    QVERIFY(!lengths_enabled_after_uncheck);
+    const drc_settings &s = globals().drc;
+    QVERIFY(s.realtime_on && s.low_insulation_on);
+    QCOMPARE(s.realtime.line_line, 800);
+    QCOMPARE(s.realtime.line_via, 5000);
+    QCOMPARE(s.realtime.via_via, 1200);
+    QCOMPARE(s.check.line_line, 800);
+    QCOMPARE(s.check.via_via, 1200);
+
+    // Cancel keeps everything.
+    user_at_drc canceller([](win_drc *d) { d->c_enable->setChecked(false); }, false);
+    f.w->a_documents_realtime_drc->trigger();
+    QVERIFY(globals().drc.realtime_on);
+}
+
+void tst_rules_commands::insulation_check_marks_pairs()
+{
+    fixture f;
+    QVERIFY(f.ok);
+    myDocument *doc = f.board();
+    QVERIFY(doc);
+    QString shown;
+    user_at_drc user([&](win_drc *d) {
+        shown = d->l_line_line->edit()->text();
+        QVERIFY(!d->c_enable && !d->c_low);
+        QCOMPARE(d->b_ok->text(), QStringLiteral("Check"));
+        type_length(d->l_line_line, QStringLiteral("10"));   // the plane's spacing is 10 thou: not marked
+        type_length(d->l_line_via, QStringLiteral("10"));
+    }, true);
+    f.w->a_documents_insulation_check->trigger();
+    QCOMPARE(user.title, QStringLiteral("Insulation Check"));
+    QVERIFY(!shown.isEmpty());
+    QVERIFY(globals().highlight_active);
+    // Three footprints have pads of two nets closer than 50 thou.
+    QCOMPARE(marked_count(*doc), 6);
+    for (const myObject *o : doc->scene)
+        QVERIFY(!o->marked || o->kind == OBJ_PAD);
+    QCOMPARE(globals().drc.check.line_line, 1000);
+    QCOMPARE(globals().drc.check.via_via, 5000);
+    QCOMPARE(globals().drc.realtime.line_line, 5000);   // realtime values untouched
+}
+
+void tst_rules_commands::insulation_check_cancelled()
+{
+    fixture f;
+    QVERIFY(f.ok);
+    myDocument *doc = f.board();
+    user_at_drc user([](win_drc *d) { type_length(d->l_via_via, QStringLiteral("1")); }, false);
+    f.w->a_documents_insulation_check->trigger();
+    QCOMPARE(marked_count(*doc), 0);
+    QVERIFY(!globals().highlight_active);
+    QCOMPARE(globals().drc.check.via_via, 5000);
+}
+
+void tst_rules_commands::select_net_recomputes_nets()
+{
+    fixture f;
+    QVERIFY(f.ok);
+    myDocument *doc = f.board();
+    myGraphicsView *view = qobject_cast<myGraphicsView *>(f.w->current_view());
+    QVERIFY(view);
+    // Forget every net of the tracks' free nodes.
+    myObject *first = nullptr;
+    int same_net = 0;
+    for (myObject *o : doc->scene)
+        if (o->kind == OBJ_WIRE && o->layer == LAYER_COPPER_BOTTOM)
+            first = first ? first : o;
+    QVERIFY(first);
+    const int net = first->net_key;
+    for (myObject *o : doc->scene)
+        if (o->kind == OBJ_WIRE) {
+            same_net += o->net_key == net;
+            if (!o->node1->owner)
+                o->node1->net = 0;
+            if (!o->node2->owner)
+                o->node2->net = 0;
+        }
+    QVERIFY(same_net > 1);
+    deselect_all(view);
+    first->set_selected(true, doc);
+    f.w->a_edit_select_n->trigger();
+    QCOMPARE(doc->selection.size(), same_net);
+}
+
+QTEST_MAIN(tst_rules_commands)
+#include "tst_rules_commands.moc"
