@@ -73,12 +73,13 @@ library_part part_from_browser(win_add_component &browser, myDocument &doc, cons
         c->footprint_link = browser.chosen_footprint_link();
     }
     c->idstamp = 0;
-    c->ident = next_free_ident(c->alias, &project);
     if (c->part_count >= 2) {
-        // Gate A first, under a fresh ident, with an idstamp its gates share.
-        c->part = 1;
-        c->idstamp = ++idstamp_counter;
-        rebuild_gate_pins(*c, doc, part.nodes, false);
+        // No gate chosen yet: the advance gives gate A, a fresh ident and an
+        // idstamp its gates share.
+        c->part = 0;
+        advance_gate(*c, doc, part.nodes, c->idstamp, idstamp_counter, &project);
+    } else {
+        c->ident = next_free_ident(c->alias, &project);
     }
     return part;
 }

@@ -65,6 +65,19 @@ void rebuild_gate_pins(myComponent &c, myDocument &doc, QList<node_data *> &node
     c.refresh_bounds();
 }
 
+void advance_gate(myComponent &c, myDocument &doc, QList<node_data *> &node_list, int &gate_idstamp,
+                  int &idstamp_counter, const myProject *project, const QList<myComponent *> &extra)
+{
+    if (c.part >= 1 && c.part < c.part_count) {
+        ++c.part;
+    } else {
+        c.part = 1;
+        c.ident = next_free_ident(c.alias, project, extra);
+        gate_idstamp = ++idstamp_counter;
+    }
+    rebuild_gate_pins(c, doc, node_list, false);
+}
+
 QString available_part::text() const
 {
     return ident + gate_letter(part);

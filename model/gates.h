@@ -22,6 +22,17 @@ QChar gate_letter(int part);
 // 2) is left alone: its pins are its only pins.
 void rebuild_gate_pins(myComponent &c, myDocument &doc, QList<node_data *> &node_list, bool in_scene);
 
+// Gate advance of a multi-gate component being placed (after each placed
+// gate, and once at the start with no gate chosen yet, part 0): a gate k with
+// 1 <= k < part count becomes k + 1 under the same ident and gate idstamp;
+// otherwise the part becomes 1, the ident next_free_ident(alias) over the
+// project and extra, and gate_idstamp the counter + 1 (the counter growing by
+// one). The visible pins are then rebuilt for the new gate into node_list
+// (not into the scene: the component is not placed yet).
+void advance_gate(myComponent &c, myDocument &doc, QList<node_data *> &node_list, int &gate_idstamp,
+                  int &idstamp_counter, const myProject *project,
+                  const QList<myComponent *> &extra = QList<myComponent *>());
+
 // One gate missing from the schematics: the component's ident, its idstamp
 // and the gate number.
 struct available_part {

@@ -52,6 +52,7 @@ private slots:
     void gate_pins_follow_the_part_data();
     void gate_pins_follow_the_part();
     void one_gate_part_keeps_its_pins();
+    void gate_advance();
     void available_parts();
     void next_free_ident();
 };
@@ -115,6 +116,35 @@ void tst_gates::one_gate_part_keeps_its_pins()
     QCOMPARE(pin_numbers(*c), (QList<int>{1, 2}));
     QCOMPARE(doc.nodes.size(), 2);
     QCOMPARE(c->pin_count(), 2);
+}
+
+// From no gate to A with a fresh ident and idstamp, A to B to C keeping
+// both, and past the last gate a new component.
+void tst_gates::gate_advance()
+{
+    test_state state;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dual.ssf"));
+    QVERIFY(write_symbol(path, QStringLiteral("U"), numbers(6), QString(), 3));
+    myProject p;
+    myDocument *s = p.add_document(DOC_SCHEMATIC, QStringLiteral("S"))->doc;
+    component(s, QStringLiteral("U1"), 4, 1, 1);
+    myDocument scratch(true);
+    myComponent *c = read_as_browser(path, scratch);
+    QVERIFY(c);
+    c->part = 0;
+    QList<node_data *> nodes;
+    int gate_idstamp = 0, counter = 4;
+    QStringList seen;
+    for (int click = 0; click < 5; ++click) {
+        advance_gate(*c, scratch, nodes, gate_idstamp, counter, &p);
+        seen << QStringLiteral("%1:%2:%3").arg(c->ident_text()).arg(gate_idstamp).arg(pin_numbers(*c).value(0));
+        if (c->part == 3)
+            component(s, c->ident, gate_idstamp, 3, 3);   // the last gate was placed
+        QCOMPARE(nodes.size(), 2);
+    }
+    QCOMPARE(seen, (QStringList{"U2A:5:1", "U2B:5:3", "U2C:5:5", "U3A:6:1", "U3B:6:3"}));
+    QCOMPARE(counter, 6);
 }
 
 // Gates missing from the schematics, in tab order, each idstamp once with
