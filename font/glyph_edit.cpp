@@ -77,24 +77,26 @@ glyph_step glyph_step::draw(const QPoint &a, const QPoint &b)
     return s;
 }
 
-glyph_step glyph_step::erase_segment(const CharSymbol &c, int index)
+namespace {
+glyph_step erase_from(glyph_step::kind_t kind, const QVector<QVector<signed char>> &list, int index)
 {
     glyph_step s;
-    s.kind = erase_line;
+    s.kind = kind;
     s.index = index;
-    if (index >= 0 && index < c.segments.size())
-        s.stroke = c.segments[index];
+    if (index >= 0 && index < list.size())
+        s.stroke = list[index];
     return s;
+}
+}
+
+glyph_step glyph_step::erase_segment(const CharSymbol &c, int index)
+{
+    return erase_from(erase_line, c.segments, index);
 }
 
 glyph_step glyph_step::erase_dot(const CharSymbol &c, int index)
 {
-    glyph_step s;
-    s.kind = erase_point;
-    s.index = index;
-    if (index >= 0 && index < c.points.size())
-        s.stroke = c.points[index];
-    return s;
+    return erase_from(erase_point, c.points, index);
 }
 
 glyph_step glyph_step::width(int from, int to)

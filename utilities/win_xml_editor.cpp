@@ -218,6 +218,8 @@ bool win_xml_editor::open_path(const QString &path, int kind)
     QByteArray xml;
     if (!read_container(path, xml))
         return false;
+    // The title first: loading the text passes through a modified state.
+    setWindowTitle(QFileInfo(path).fileName() + tr("[*] - XML Editor"));
     text_->clear();
     text_->setPlainText(QString::fromUtf8(xml));
     text_->document()->clearUndoRedoStacks();
@@ -225,7 +227,6 @@ bool win_xml_editor::open_path(const QString &path, int kind)
     path_ = path;
     kind_ = kind;
     text_->setEnabled(true);
-    setWindowTitle(QFileInfo(path).fileName() + tr("[*] - XML Editor"));
     a_save_as->setEnabled(true);
     changed_cursor_pos();
     return true;
