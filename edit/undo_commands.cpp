@@ -315,7 +315,7 @@ using undo_steps::raise_usual_flags;
 // ---------------------------------------------------------------------------
 // Additions
 
-add_object::add_object(myObject *object) : doc_(current_doc()), obj_(object) {}
+add_object::add_object(myObject *object, myDocument *doc) : doc_(doc ? doc : current_doc()), obj_(object) {}
 
 void add_object::redo()
 {
@@ -344,7 +344,7 @@ void add_object::undo()
     raise_usual_flags(doc_);
 }
 
-add_node::add_node(node_data *node) : doc_(current_doc()), node_(node) {}
+add_node::add_node(node_data *node, myDocument *doc) : doc_(doc ? doc : current_doc()), node_(node) {}
 
 void add_node::redo()
 {
@@ -362,7 +362,10 @@ void add_node::undo()
     doc_->groundplanes_unfilled = true;
 }
 
-add_component::add_component(myComponent *component) : doc_(current_doc()), comp_(component) {}
+add_component::add_component(myComponent *component, myDocument *doc)
+    : doc_(doc ? doc : current_doc()), comp_(component)
+{
+}
 
 void add_component::redo()
 {
@@ -808,8 +811,8 @@ void change_obj_prop::swap()
 void change_obj_prop::redo() { swap(); }
 void change_obj_prop::undo() { swap(); }
 
-change_wire_width::change_wire_width(myObject *object, double width)
-    : doc_(current_doc()), obj_(object), width_(width)
+change_wire_width::change_wire_width(myObject *object, double width, myDocument *doc)
+    : doc_(doc ? doc : current_doc()), obj_(object), width_(width)
 {
 }
 
@@ -931,8 +934,8 @@ void select_obj::undo() { redo(); }
 // ---------------------------------------------------------------------------
 // Deletions
 
-delete_selection::delete_selection()
-    : doc_(current_doc()), objects_(doc_->selection), components_(doc_->selected_components),
+delete_selection::delete_selection(myDocument *doc)
+    : doc_(doc ? doc : current_doc()), objects_(doc_->selection), components_(doc_->selected_components),
       nodes_(doc_->selected_nodes)
 {
 }
@@ -1041,13 +1044,15 @@ void delete_clean_up::undo()
     raise_usual_flags(doc_);
 }
 
-clipboard_clear::clipboard_clear() = default;
+clipboard_clear::clipboard_clear() : serial_(globals().clipboard.serial) {}
 
 void clipboard_clear::redo() {}
 
 void clipboard_clear::undo()
 {
-    globals().clipboard.clear();
+    clipboard_state &clip = globals().clipboard;
+    if (clip.serial == serial_)
+        clip.clear();
 }
 
 // ---------------------------------------------------------------------------

@@ -91,7 +91,8 @@ void deselect_everything(myDocument *doc);
 
 class add_object : public QUndoCommand {
 public:
-    explicit add_object(myObject *object);
+    // doc: the document it acts on; nullptr: the current one.
+    explicit add_object(myObject *object, myDocument *doc = nullptr);
     void undo() override;
     void redo() override;
 private:
@@ -101,7 +102,7 @@ private:
 
 class add_node : public QUndoCommand {
 public:
-    explicit add_node(node_data *node);
+    explicit add_node(node_data *node, myDocument *doc = nullptr);
     void undo() override;
     void redo() override;
 private:
@@ -111,7 +112,7 @@ private:
 
 class add_component : public QUndoCommand {
 public:
-    explicit add_component(myComponent *component);
+    explicit add_component(myComponent *component, myDocument *doc = nullptr);
     void undo() override;
     void redo() override;
 private:
@@ -310,7 +311,7 @@ private:
 
 class change_wire_width : public QUndoCommand {
 public:
-    change_wire_width(myObject *object, double width);
+    change_wire_width(myObject *object, double width, myDocument *doc = nullptr);
     void undo() override;
     void redo() override;
 private:
@@ -381,10 +382,11 @@ private:
 
 // ---------------------------------------------------------------- deletions
 
-// Deletes what is selected in the current document when it is made.
+// Deletes what is selected in the document (nullptr: the current one) when
+// it is made.
 class delete_selection : public QUndoCommand {
 public:
-    delete_selection();
+    explicit delete_selection(myDocument *doc = nullptr);
     void undo() override;
     void redo() override;
 private:
@@ -405,12 +407,16 @@ private:
     QList<myObject *> wires_;
 };
 
-// Undoing it empties the internal clipboard; redo does nothing.
+// Undoing it empties the internal clipboard while the clipboard still holds
+// what was put there when the command was made (a later Copy or Cut
+// survives); redo does nothing.
 class clipboard_clear : public QUndoCommand {
 public:
     clipboard_clear();
     void undo() override;
     void redo() override;
+private:
+    unsigned long long serial_;
 };
 
 // ----------------------------------------------------------------- topology

@@ -119,30 +119,6 @@ void myDocument::forget_partners_in(const myDocument &other)
             c->partner = nullptr;
 }
 
-bool myDocument::owns_any(const QList<myObject *> &objects, const QList<myComponent *> &components,
-                          const QList<node_data *> &nodes) const
-{
-    if (!objects.isEmpty()) {
-        const QSet<myObject *> wanted(objects.begin(), objects.end());
-        for (const auto &o : owned_objects_)
-            if (wanted.contains(o.get()))
-                return true;
-    }
-    if (!components.isEmpty()) {
-        const QSet<myComponent *> wanted(components.begin(), components.end());
-        for (const auto &c : owned_components_)
-            if (wanted.contains(c.get()))
-                return true;
-    }
-    if (!nodes.isEmpty()) {
-        const QSet<node_data *> wanted(nodes.begin(), nodes.end());
-        for (const auto &n : owned_nodes_)
-            if (wanted.contains(n.get()))
-                return true;
-    }
-    return false;
-}
-
 void myDocument::create_labelling()
 {
     static const char *const texts[4] = {

@@ -100,9 +100,6 @@ struct myDocument {
     bool owns_component(const myComponent *c) const;
     // Every component the document owns forgets a partner owned by other.
     void forget_partners_in(const myDocument &other);
-    // Whether any of these records is owned by this document.
-    bool owns_any(const QList<myObject *> &objects, const QList<myComponent *> &components,
-                  const QList<node_data *> &nodes) const;
 
 private:
     std::vector<std::unique_ptr<myObject>> owned_objects_;

@@ -5,6 +5,7 @@
 // start-up directories and the persisted preferences.
 #include "font/vector_font.h"
 #include "model/document.h"
+#include "model/record_set.h"
 #include "model/settings.h"
 #include <QPoint>
 #include <QString>
@@ -44,19 +45,6 @@ struct tool_state {
     }
 };
 
-// The internal clipboard of Cut, Copy and Paste: the records put on it.
-struct clipboard_state {
-    QList<myObject *> objects;
-    QList<myComponent *> components;
-    QList<node_data *> nodes;
-    void clear()
-    {
-        objects.clear();
-        components.clear();
-        nodes.clear();
-    }
-};
-
 struct app_state {
     const QString program_version = QStringLiteral("1.4.3");
     const int window_state_version = 143;
@@ -81,6 +69,10 @@ struct app_state {
     bool highlight_active = false;           // marked objects of a board are drawn lightened
     tool_state tools;
     clipboard_state clipboard;
+    // What Paste, Duplicate or a library placement puts down: copies that
+    // follow the pointer while the placing tool is current.
+    record_set floating;
+    int placing_purpose = 0;                 // placing_purpose (edit/clipboard.h)
 
     // Preferences read from the settings store.
     QString directory_prj;
