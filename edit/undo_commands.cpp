@@ -4,6 +4,7 @@
 #include "model/component.h"
 #include "model/document.h"
 #include "model/globals.h"
+#include "model/list_places.h"
 #include "model/object.h"
 #include "model/settings.h"
 #include <QCoreApplication>
@@ -59,20 +60,6 @@ unsigned char other_side(unsigned char layer)
 {
     return static_cast<unsigned char>(opposite_layer(layer));
 }
-
-// The scene holds objects by layer: an object whose layer changes is taken
-// out before and put back after.
-struct scene_reorder {
-    myDocument *doc;
-    myObject *o;
-    bool listed;
-    scene_reorder(myDocument *d, myObject *obj) : doc(d), o(obj), listed(d->scene.remove(obj)) {}
-    ~scene_reorder()
-    {
-        if (listed)
-            doc->scene.add(o);
-    }
-};
 
 // The view of a document, when the main window shows one.
 myGraphicsView *view_of(myDocument *doc)
@@ -135,45 +122,19 @@ void deselect_many(myDocument *doc, const QList<myObject *> &objects)
     doc->selection = kept;
 }
 
-// Takes the objects out of the scene. Many at once are taken out in one
-// pass that keeps the order of the rest; a few are looked up one by one.
-void scene_remove_many(myDocument *doc, const QList<myObject *> &objects)
+// Takes every listed node that is free out of the document's nodes list and
+// tells which went and where they stood.
+void drop_free_nodes(myDocument *doc, const QList<node_data *> &candidates, QList<node_data *> &dropped,
+                     QVector<int> &places)
 {
-    if (objects.size() < 64) {
-        for (int i = objects.size() - 1; i >= 0; --i)
-            doc->scene.remove(objects.at(i));
-        return;
-    }
-    const QSet<myObject *> gone(objects.begin(), objects.end());
-    const QList<myObject *> all = doc->scene.to_list();
-    doc->scene.clear();
-    // Adding appends to the object's own layer: the kept ones keep their
-    // order within every layer.
-    QList<myObject *> kept;
-    kept.reserve(all.size());
-    for (myObject *o : all)
-        if (!gone.contains(o))
-            kept.append(o);
-    for (myObject *o : kept)
-        doc->scene.add(o);
-}
-
-// Takes every listed node that is free out of the document's nodes list.
-void drop_free_nodes(myDocument *doc, const QList<node_data *> &candidates)
-{
-    QSet<node_data *> gone;
-    gone.reserve(candidates.size());
+    dropped.clear();
+    QSet<node_data *> seen;
     for (node_data *n : candidates)
-        if (undo_steps::node_is_free(n))
-            gone.insert(n);
-    if (gone.isEmpty())
-        return;
-    QList<node_data *> kept;
-    kept.reserve(doc->nodes.size());
-    for (node_data *n : doc->nodes)
-        if (!gone.contains(n))
-            kept.append(n);
-    doc->nodes = kept;
+        if (undo_steps::node_is_free(n) && !seen.contains(n)) {
+            seen.insert(n);
+            dropped.append(n);
+        }
+    places = take_items(doc->nodes, dropped);
 }
 
 // Appends each node of the list that the nodes list does not hold yet.
@@ -732,7 +693,7 @@ void mirror_node::undo() { redo(); }
 
 change_footprint_side::change_footprint_side(myComponent *component) : doc_(current_doc()), comp_(component) {}
 
-void change_footprint_side::redo()
+void change_footprint_side::turn(bool back)
 {
     const int ax = comp_->anchor.x(), ay = comp_->anchor.y();
     // Each node is turned over once, even when several objects of the
@@ -745,8 +706,10 @@ void change_footprint_side::redo()
     for (node_data *n : nodes)
         mirror_point(n->x, n->y, ax, ay, true);
 
+    // The scene keeps objects by layer: they leave their places, and come
+    // back to them on undo (a turn goes to the end of the new layers).
+    const QVector<object_list::place> places = doc_->scene.take(comp_->objects);
     for (myObject *o : comp_->objects) {
-        const bool listed = doc_->scene.remove(o);
         if (o->kind == OBJ_PAD || o->kind == OBJ_VIA) {
             // Through pads and vias stay on both sides.
             if (o->layer == o->layer_to) {
@@ -759,8 +722,14 @@ void change_footprint_side::redo()
         }
         o->mirror(ax, ay, true, false);
         refresh(doc_, o);
-        if (listed)
-            doc_->scene.add(o);
+    }
+    if (back) {
+        doc_->scene.put_back(comp_->objects, places_);
+    } else {
+        places_ = places;
+        for (int i = 0; i < comp_->objects.size(); ++i)
+            if (places.at(i).bucket >= 0)
+                doc_->scene.add(comp_->objects.at(i));
     }
     // Tracks still ending on the turned pads follow them.
     for (node_data *n : nodes)
@@ -770,7 +739,8 @@ void change_footprint_side::redo()
     comp_->refresh_bounds();
 }
 
-void change_footprint_side::undo() { redo(); }
+void change_footprint_side::redo() { turn(false); }
+void change_footprint_side::undo() { turn(true); }
 
 // ---------------------------------------------------------------------------
 // Property swaps
@@ -780,26 +750,37 @@ change_obj_prop::change_obj_prop(myObject *object, const object_properties &valu
 {
 }
 
-void change_obj_prop::swap()
+void change_obj_prop::swap(bool back)
 {
-    {
-        // The scene lists objects by layer: a new layer takes a new place.
-        scene_reorder keep(doc_, obj_);
-        std::swap(obj_->pen_width, values_.pen_width);
-        std::swap(obj_->fill, values_.fill);
-        std::swap(obj_->text, values_.text);
-        std::swap(obj_->text_height, values_.text_height);
-        std::swap(obj_->bold, values_.bold);
-        std::swap(obj_->italic, values_.italic);
-        std::swap(obj_->text_position, values_.text_position);
-        std::swap(obj_->number, values_.number);
-        std::swap(obj_->shape, values_.shape);
-        std::swap(obj_->width, values_.width);
-        std::swap(obj_->height, values_.height);
-        std::swap(obj_->drill, values_.drill);
-        std::swap(obj_->layer, values_.layer);
-        std::swap(obj_->layer_to, values_.layer_to);
-        std::swap(obj_->text_mirror, values_.text_mirror);
+    // The scene lists objects by layer: a new layer takes a place at the end
+    // of it, and undo gives the old place back.
+    const bool moves = obj_->layer != values_.layer;
+    QVector<object_list::place> taken;
+    if (moves)
+        taken = doc_->scene.take({obj_});
+    std::swap(obj_->pen_width, values_.pen_width);
+    std::swap(obj_->fill, values_.fill);
+    std::swap(obj_->text, values_.text);
+    std::swap(obj_->text_height, values_.text_height);
+    std::swap(obj_->bold, values_.bold);
+    std::swap(obj_->italic, values_.italic);
+    std::swap(obj_->text_position, values_.text_position);
+    std::swap(obj_->number, values_.number);
+    std::swap(obj_->shape, values_.shape);
+    std::swap(obj_->width, values_.width);
+    std::swap(obj_->height, values_.height);
+    std::swap(obj_->drill, values_.drill);
+    std::swap(obj_->layer, values_.layer);
+    std::swap(obj_->layer_to, values_.layer_to);
+    std::swap(obj_->text_mirror, values_.text_mirror);
+    if (moves) {
+        if (back) {
+            doc_->scene.put_back({obj_}, place_);
+        } else {
+            place_ = taken;
+            if (taken.value(0).bucket >= 0)
+                doc_->scene.add(obj_);
+        }
     }
     select(doc_, obj_);
     refresh(doc_, obj_);
@@ -808,8 +789,8 @@ void change_obj_prop::swap()
     raise_usual_flags(doc_);
 }
 
-void change_obj_prop::redo() { swap(); }
-void change_obj_prop::undo() { swap(); }
+void change_obj_prop::redo() { swap(false); }
+void change_obj_prop::undo() { swap(true); }
 
 change_wire_width::change_wire_width(myObject *object, double width, myDocument *doc)
     : doc_(doc ? doc : current_doc()), obj_(object), width_(width)
@@ -942,18 +923,14 @@ delete_selection::delete_selection(myDocument *doc)
 
 void delete_selection::redo()
 {
-    QList<myObject *> out = objects_;
+    taken_ = objects_;
     for (myComponent *c : components_)
-        out.append(c->objects);
-    scene_remove_many(doc_, out);
+        taken_.append(c->objects);
+    taken_places_ = doc_->scene.take(taken_);
     deselect_many(doc_, objects_);
     if (!components_.isEmpty()) {
+        component_places_ = take_items(doc_->components, components_);
         const QSet<myComponent *> gone(components_.begin(), components_.end());
-        QList<myComponent *> kept;
-        for (myComponent *c : doc_->components)
-            if (!gone.contains(c))
-                kept.append(c);
-        doc_->components = kept;
         QList<myComponent *> still_selected;
         for (myComponent *c : doc_->selected_components)
             if (!gone.contains(c))
@@ -966,20 +943,17 @@ void delete_selection::redo()
         }
     }
     relink_nodes(doc_, nodes_);
-    drop_free_nodes(doc_, nodes_);
+    drop_free_nodes(doc_, nodes_, dropped_, dropped_places_);
     raise_usual_flags(doc_);
 }
 
+// Everything goes back where it stood: the file written after an undo is
+// the one written before the delete.
 void delete_selection::undo()
 {
-    for (myObject *o : objects_)
-        doc_->scene.add(o);
+    doc_->scene.put_back(taken_, taken_places_);
     select_many(doc_, objects_);
-    for (myComponent *c : components_) {
-        doc_->components.append(c);
-        for (myObject *o : c->objects)
-            doc_->scene.add(o);
-    }
+    put_back_items(doc_->components, components_, component_places_);
     if (!components_.isEmpty()) {
         QSet<myComponent *> listed(doc_->selected_components.begin(), doc_->selected_components.end());
         for (myComponent *c : components_) {
@@ -993,6 +967,7 @@ void delete_selection::undo()
         }
     }
     relink_nodes(doc_, nodes_);
+    put_back_items(doc_->nodes, dropped_, dropped_places_);
     append_missing_nodes(doc_, nodes_);
     raise_usual_flags(doc_);
     doc_->selected_nodes_stale = true;
@@ -1012,7 +987,7 @@ void delete_clean_up::redo()
 {
     QList<node_data *> ends;
     QSet<node_data *> seen;
-    scene_remove_many(doc_, wires_);
+    wire_places_ = doc_->scene.take(wires_);
     for (myObject *w : wires_) {
         for (node_data *n : {w->node1, w->node2})
             if (n && !seen.contains(n)) {
@@ -1022,7 +997,7 @@ void delete_clean_up::redo()
     }
     deselect_many(doc_, wires_);
     relink_nodes(doc_, ends);
-    drop_free_nodes(doc_, ends);
+    drop_free_nodes(doc_, ends, dropped_, dropped_places_);
     raise_usual_flags(doc_);
 }
 
@@ -1030,8 +1005,8 @@ void delete_clean_up::undo()
 {
     QList<node_data *> ends;
     QSet<node_data *> seen;
+    doc_->scene.put_back(wires_, wire_places_);
     for (myObject *w : wires_) {
-        doc_->scene.add(w);
         for (node_data *n : {w->node1, w->node2})
             if (n && !seen.contains(n)) {
                 seen.insert(n);
@@ -1039,6 +1014,7 @@ void delete_clean_up::undo()
             }
     }
     select_many(doc_, wires_);
+    put_back_items(doc_->nodes, dropped_, dropped_places_);
     append_missing_nodes(doc_, ends);
     relink_nodes(doc_, ends);
     raise_usual_flags(doc_);
@@ -1160,7 +1136,7 @@ join_node::join_node(node_data *a, node_data *b) : doc_(current_doc())
 void join_node::redo()
 {
     if (between_) {
-        doc_->scene.remove(between_);
+        between_place_ = doc_->scene.take({between_});
         deselect(doc_, between_);
         kept_->connections.removeAll(between_);
         removed_->connections.removeAll(between_);
@@ -1187,7 +1163,7 @@ void join_node::redo()
         moved_end_.append(end);
         refresh(doc_, w);
     }
-    doc_->nodes.removeAll(removed_);
+    removed_place_ = take_items(doc_->nodes, {removed_});
     // A joined node is gone from the drawing: it cannot take part in a
     // further join of the same operation.
     doc_->selected_nodes.removeAll(removed_);
@@ -1197,7 +1173,11 @@ void join_node::redo()
 
 void join_node::undo()
 {
-    doc_->nodes.append(removed_);
+    // The removed node, and the wire between the two, go back where they stood.
+    if (removed_place_.value(0, -1) >= 0)
+        put_back_items(doc_->nodes, {removed_}, removed_place_);
+    else
+        doc_->nodes.append(removed_);
     // Each wire gives back exactly the end the join took (a wire may end on
     // both nodes), last first.
     for (int i = moved_.size() - 1; i >= 0; --i) {
@@ -1212,7 +1192,10 @@ void join_node::undo()
         refresh(doc_, w);
     }
     if (between_) {
-        doc_->scene.add(between_);
+        if (between_place_.value(0).bucket >= 0)
+            doc_->scene.put_back({between_}, between_place_);
+        else
+            doc_->scene.add(between_);
         kept_->connections.append(between_);
         removed_->connections.append(between_);
         refresh(doc_, between_);
@@ -1246,7 +1229,7 @@ void connection_insert_node::redo()
         doc_->scene.add(w);
     }
     append_unless_listed(doc_->nodes, node_);
-    doc_->scene.remove(wire_);
+    wire_place_ = doc_->scene.take({wire_});
     deselect(doc_, wire_);
     if (wire_->node1) {
         wire_->node1->connections.removeAll(wire_);
@@ -1264,7 +1247,10 @@ void connection_insert_node::redo()
 void connection_insert_node::undo()
 {
     deselect(doc_, wire_);
-    doc_->scene.add(wire_);
+    if (wire_place_.value(0).bucket >= 0)
+        doc_->scene.put_back({wire_}, wire_place_);
+    else
+        doc_->scene.add(wire_);
     for (myObject *w : {first_, second_}) {
         doc_->scene.remove(w);
         deselect(doc_, w);

@@ -12,11 +12,13 @@
 // A command keeps the document that was current when it was made and always
 // acts on that document, whichever tab is current when it is undone or redone.
 // No command merges with another.
+#include "model/document.h"
 #include <QList>
 #include <QPoint>
 #include <QPolygon>
 #include <QString>
 #include <QUndoCommand>
+#include <QVector>
 
 struct myComponent;
 struct myDocument;
@@ -291,8 +293,12 @@ public:
     void undo() override;
     void redo() override;
 private:
+    // Turns the footprint over; back: undo, which puts its objects back
+    // where they stood in the scene.
+    void turn(bool back);
     myDocument *doc_;
     myComponent *comp_;
+    QVector<object_list::place> places_;
 };
 
 // ----------------------------------------------------------- property swaps
@@ -303,10 +309,11 @@ public:
     void undo() override;
     void redo() override;
 private:
-    void swap();
+    void swap(bool back);
     myDocument *doc_;
     myObject *obj_;
     object_properties values_;
+    QVector<object_list::place> place_;
 };
 
 class change_wire_width : public QUndoCommand {
@@ -394,6 +401,12 @@ private:
     QList<myObject *> objects_;
     QList<myComponent *> components_;
     QList<node_data *> nodes_;
+    // Where redo took things from, so that undo puts them back there.
+    QList<myObject *> taken_;
+    QVector<object_list::place> taken_places_;
+    QVector<int> component_places_;
+    QList<node_data *> dropped_;
+    QVector<int> dropped_places_;
 };
 
 // Deletes the marked wires of the current document (a board's rip-up).
@@ -405,6 +418,9 @@ public:
 private:
     myDocument *doc_;
     QList<myObject *> wires_;
+    QVector<object_list::place> wire_places_;
+    QList<node_data *> dropped_;
+    QVector<int> dropped_places_;
 };
 
 // Undoing it empties the internal clipboard while the clipboard still holds
@@ -460,6 +476,8 @@ private:
     node_data *kept_;
     node_data *removed_;
     myObject *between_ = nullptr;
+    QVector<int> removed_place_;
+    QVector<object_list::place> between_place_;
     // The wires redo took over and which end it redirected (1 node1, 2 node2;
     // 4: the wire was listed at the kept node already).
     QList<myObject *> moved_;
@@ -479,4 +497,5 @@ private:
     node_data *node_;
     myObject *first_;
     myObject *second_;
+    QVector<object_list::place> wire_place_;
 };
