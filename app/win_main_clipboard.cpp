@@ -4,15 +4,14 @@
 #include "dialogs/win_move_to.h"
 #include "dialogs/win_object_prop.h"
 #include "edit/clipboard.h"
+#include "edit/edit_transform.h"
 #include "edit/my_graphics_view.h"
-#include "edit/undo_commands.h"
 #include "model/document.h"
 #include "model/globals.h"
 #include "model/object.h"
 #include "tools/mouse_tool.h"
 #include <QAction>
 #include <QTextEdit>
-#include <QUndoStack>
 
 namespace {
 
@@ -111,12 +110,5 @@ void win_main::actions_wire_width()
         return;
     if (!dialog.changed() && doc->selection.size() < 2)
         return;
-    const double width = dialog.values.pen_width;
-    myGraphicsView::updates_paused pause(view);
-    QUndoStack *stack = view->undo_stack();
-    stack->beginMacro(action_text(a_actions_wire_width));
-    const QList<myObject *> objects = doc->selection;
-    for (myObject *o : objects)
-        stack->push(new change_wire_width(o, width, doc));
-    stack->endMacro();
+    set_width_of_selection(*view, dialog.values.pen_width, action_text(a_actions_wire_width));
 }

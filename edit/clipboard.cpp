@@ -162,13 +162,14 @@ void clone_selection(myDocument &doc, record_set &set)
     copy_records(from, set, &doc);
 }
 
-void renumber(record_lists &set, const myDocument &doc, const myProject *project)
+void renumber(record_lists &set, const myDocument &doc, int file_type, const myProject *project)
 {
-    if (project) {
+    if (file_type == FILE_PROJECT) {
         for (myComponent *c : set.components)
             c->ident.clear();
         QSet<QString> used;
-        for (const myDocument *d : project->views)
+        const QList<myDocument *> docs = project ? project->views : QList<myDocument *>{const_cast<myDocument *>(&doc)};
+        for (const myDocument *d : docs)
             for (const myComponent *c : d->components)
                 used.insert(c->ident);
         // Per alias, the numbers below this one are taken.
@@ -312,7 +313,7 @@ bool begin_placing(myGraphicsView &view, int purpose)
         return false;
     }
     g.placing_purpose = purpose;
-    renumber(floating, *doc, g.open_file_type == FILE_PROJECT ? g.project.get() : nullptr);
+    renumber(floating, *doc, g.open_file_type, g.project.get());
     myGraphicsView::updates_paused pause(&view);
     deselect_all(doc);
     set_moving_marks(*doc, moving_marks::reset);
@@ -409,7 +410,7 @@ void duplicate_by(myGraphicsView &view, int dx, int dy)
     myGraphicsView::updates_paused pause(&view);
     record_set copies;
     clone_selection(*doc, copies);
-    renumber(copies, *doc, g.open_file_type == FILE_PROJECT ? g.project.get() : nullptr);
+    renumber(copies, *doc, g.open_file_type, g.project.get());
     deselect_all(doc);
     set_moving_marks(*doc, moving_marks::reset);
     translate_records(copies, dx, dy, doc);

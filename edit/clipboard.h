@@ -35,14 +35,14 @@ record_lists copy_records(const record_lists &from, myDocument &into);
 // emptied first.
 void clone_selection(myDocument &doc, record_set &set);
 
-// Gives the copies in set names of their own. In a project (project given)
-// every component gets the first free ident of its alias: the alias and the
-// smallest positive number no component of any schematic or board and no
-// other component of the set has. In a symbol or footprint file (project
-// nullptr) every pin, partpin and pad gets the smallest positive number no
-// object of its family in doc or in the set has (pins and partpins are one
-// family, pads the other).
-void renumber(record_lists &set, const myDocument &doc, const myProject *project);
+// Gives the copies in set names of their own. In a project (file_type
+// FILE_PROJECT) every component gets the first free ident of its alias: the
+// alias and the smallest positive number no component of any schematic or
+// board of the project (of doc alone without one) and no other component
+// of the set has. In a symbol or footprint file every pin, partpin and pad
+// gets the smallest positive number no object of its family in doc or in
+// the set has (pins and partpins are one family, pads the other).
+void renumber(record_lists &set, const myDocument &doc, int file_type, const myProject *project);
 
 // The union of the bounding rectangles of the set's objects and components.
 QRect records_rect(const record_lists &set);

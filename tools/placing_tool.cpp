@@ -76,7 +76,7 @@ void placing_tool::place()
             // The next click places a further copy, named afresh.
             clone_selection(*doc, g.floating);
             if (!gates)
-                renumber(g.floating, *doc, g.open_file_type == FILE_PROJECT ? g.project.get() : nullptr);
+                renumber(g.floating, *doc, g.open_file_type, g.project.get());
         }
         automatic_join(v);
         deselect_all(doc);
