@@ -263,11 +263,20 @@ record_lists place_records(myGraphicsView &view, const record_lists &set, bool k
         }
         stack->push(new add_component(c, doc));
     }
+    // Only the placed records are selected (new to the lists: appended
+    // without a search).
     undo_steps::deselect_everything(doc);
-    for (myObject *o : placed.objects)
-        o->set_selected(true, doc);
-    for (myComponent *c : placed.components)
-        c->set_selected(true, doc);
+    for (myObject *o : placed.objects) {
+        o->selected = true;
+        doc->selection.append(o);
+    }
+    for (myComponent *c : placed.components) {
+        c->selected = true;
+        for (myObject *o : c->objects)
+            o->selected = true;
+        doc->selected_components.append(c);
+    }
+    doc->selection_changed = true;
     rebuild_selected_nodes(doc);
     return placed;
 }
@@ -321,8 +330,7 @@ bool begin_placing(myGraphicsView &view, int purpose)
     const QPoint centre = nearest_grid(&view, int((qint64(r.left()) + r.right()) / 2),
                                        int((qint64(r.top()) + r.bottom()) / 2));
     const QPoint to = placing_anchor(view);
-    translate_records(floating, -centre.x(), -centre.y(), doc);
-    translate_records(floating, to.x(), to.y(), doc);
+    translate_records(floating, clamp_int(qint64(to.x()) - centre.x()), clamp_int(qint64(to.y()) - centre.y()), doc);
     view.start_placing(to);
     return true;
 }

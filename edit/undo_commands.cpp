@@ -83,6 +83,16 @@ void remove_one(QList<myObject *> &list, myObject *o)
         list.removeAt(i);
 }
 
+// Takes the last entry of x out of the list (what was appended last is
+// found at once).
+template <class T>
+void remove_last(QList<T *> &list, T *x)
+{
+    const int i = list.lastIndexOf(x);
+    if (i >= 0)
+        list.removeAt(i);
+}
+
 void append_unless_listed(QList<node_data *> &list, node_data *n)
 {
     if (n && !list.contains(n))
@@ -285,7 +295,14 @@ void add_object::redo()
             if (n && !n->connections.contains(obj_))
                 n->connections.append(obj_);
     }
-    select(doc_, obj_);
+    // An object coming into the drawing is in no selection list (undo took
+    // it out): selecting it appends it without a search, so a paste of a
+    // whole board does not grow with the square of its size.
+    if (!obj_->selected) {
+        obj_->selected = true;
+        if (!obj_->component)
+            doc_->selection.append(obj_);
+    }
     refresh(doc_, obj_);
     doc_->scene.add(obj_);
     raise_usual_flags(doc_);
@@ -317,8 +334,10 @@ void add_node::redo()
 
 void add_node::undo()
 {
-    doc_->nodes.removeAll(node_);
-    doc_->selected_nodes.removeAll(node_);
+    // Undone in the reverse order of their redo, added records are found
+    // at the end of the lists.
+    remove_last(doc_->nodes, node_);
+    remove_last(doc_->selected_nodes, node_);
     doc_->selection_changed = true;
     doc_->groundplanes_unfilled = true;
 }
@@ -338,7 +357,7 @@ void add_component::redo()
 
 void add_component::undo()
 {
-    doc_->components.removeAll(comp_);
+    remove_last(doc_->components, comp_);
     for (myObject *o : comp_->objects)
         doc_->scene.remove(o);
     comp_->set_selected(false, doc_);
