@@ -5,6 +5,7 @@
 //   bench/bench_clipboard --benchmark_counters_tabular=true
 // MOLVEX_BOARDS=<dir> points at another copy of the boards.
 #include "bench/benchmark_main.h"
+#include "bench/board_helpers.h"
 #include "edit/clipboard.h"
 #include "edit/my_graphics_view.h"
 #include "edit/selection.h"
@@ -97,17 +98,10 @@ void duplicate_one_footprint(benchmark::State &state, const char *name)
         return;
     }
     myDocument *doc = b->doc;
-    QRect extent;
-    for (const myComponent *c : doc->components)
-        extent = extent.united(QRect(c->anchor, QSize(1, 1)));
-    myComponent *middle = nullptr;
-    double best = 1e300;
-    for (myComponent *c : doc->components) {
-        const double d = std::hypot(double(c->anchor.x()) - extent.center().x(), double(c->anchor.y()) - extent.center().y());
-        if (d < best) {
-            best = d;
-            middle = c;
-        }
+    myComponent *middle = middle_component(*doc);
+    if (!middle) {
+        state.SkipWithError("board without footprints");
+        return;
     }
     QUndoStack *stack = b->view->undo_stack();
     int placed = 0;

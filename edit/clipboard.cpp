@@ -26,11 +26,6 @@ QString text(const char *s)
     return QCoreApplication::translate("clipboard", s);
 }
 
-bool is_owner_kind(int k)
-{
-    return k == OBJ_PIN || k == OBJ_PAD || k == OBJ_VIA || k == OBJ_PORT || k == OBJ_POWER;
-}
-
 // Copies made by any owner of records (a record set or a document).
 template <class Arena>
 record_lists copy_into(const record_lists &from, Arena &arena, const myDocument *context)
@@ -63,13 +58,7 @@ record_lists copy_into(const record_lists &from, Arena &arena, const myDocument 
         c->component = component;
         c->node1 = node_copy(o->node1);
         c->node2 = node_copy(o->node2);
-        if (c->kind == OBJ_WIRE) {
-            for (node_data *n : {c->node1, c->node2})
-                if (n && !n->connections.contains(c))
-                    n->connections.append(c);
-        } else if (is_owner_kind(c->kind) && c->node1) {
-            c->node1->owner = c;
-        }
+        undo_steps::link_to_nodes(c);
         return c;
     };
 

@@ -252,6 +252,19 @@ void relink_node(myDocument *doc, node_data *n)
         relink_nodes(doc, {n});
 }
 
+void link_to_nodes(myObject *o)
+{
+    if (!o)
+        return;
+    if (o->kind == OBJ_WIRE) {
+        for (node_data *n : {o->node1, o->node2})
+            if (n && !n->connections.contains(o))
+                n->connections.append(o);
+    } else if (is_owner_kind(o->kind) && o->node1) {
+        o->node1->owner = o;
+    }
+}
+
 bool node_is_free(const node_data *n)
 {
     return n && !n->owner && n->connections.isEmpty();
@@ -414,15 +427,8 @@ add_footprint::add_footprint(myComponent *schematic_component, myDocument *scrat
         c->node2 = copy_of(o->node2);
         comp_->objects.append(c);
     }
-    for (myObject *c : comp_->objects) {
-        if (c->kind == OBJ_WIRE) {
-            for (node_data *n : {c->node1, c->node2})
-                if (n && !n->connections.contains(c))
-                    n->connections.append(c);
-        } else if (is_owner_kind(c->kind) && c->node1) {
-            c->node1->owner = c;
-        }
-    }
+    for (myObject *c : comp_->objects)
+        undo_steps::link_to_nodes(c);
     comp_->ident = schematic_component->ident;
     comp_->value = schematic_component->value;
     comp_->footprint_link = schematic_component->footprint_link;

@@ -81,6 +81,9 @@ struct page_properties {
 namespace undo_steps {
 // Clears the node's owner and connections, then rebuilds them from the scene.
 void relink_node(myDocument *doc, node_data *n);
+// A copied record joins its own nodes: a wire is listed in the connections
+// of both, a pin, pad, via, port or power symbol owns its node.
+void link_to_nodes(myObject *o);
 // A node with no owner and no connections.
 bool node_is_free(const node_data *n);
 // Sets ratsnest_stale, selection_changed and groundplanes_unfilled.

@@ -1,4 +1,5 @@
 #include "model/document.h"
+#include "model/list_places.h"
 #include <QSet>
 #include <QCoreApplication>
 #include <QDate>
@@ -6,7 +7,6 @@
 #include <algorithm>
 #include <climits>
 #include <QHash>
-#include <QPair>
 
 void object_list::add(myObject *o)
 {
@@ -113,24 +113,8 @@ void object_list::put_back(const QList<myObject *> &objects, const QVector<place
         back[own].append(qMakePair(p.bucket == own ? p.index : INT_MAX, o));
     }
     for (int b = 0; b < bucket_count; ++b) {
-        QVector<QPair<int, myObject *>> &items = back[b];
-        if (items.isEmpty())
-            continue;
-        std::stable_sort(items.begin(), items.end(),
-                         [](const QPair<int, myObject *> &x, const QPair<int, myObject *> &y) { return x.first < y.first; });
-        QVector<myObject *> &bucket = buckets_[b];
-        QVector<myObject *> merged;
-        merged.reserve(bucket.size() + items.size());
-        int next = 0;
-        for (myObject *o : bucket) {
-            while (next < items.size() && items.at(next).first <= merged.size())
-                merged.append(items.at(next++).second);
-            merged.append(o);
-        }
-        while (next < items.size())
-            merged.append(items.at(next++).second);
-        count_ += items.size();
-        bucket = merged;
+        count_ += back[b].size();
+        merge_back(buckets_[b], back[b]);
     }
 }
 

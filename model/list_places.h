@@ -5,6 +5,7 @@
 // back in one pass over the list.
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QVector>
 #include <algorithm>
 #include <climits>
@@ -36,6 +37,29 @@ QVector<int> take_items(QList<T *> &list, const QList<T *> &items)
     return where;
 }
 
+// Merges (index, item) pairs into list so that each item ends at its index
+// (items whose index is past the end go last, in order): the inverse of
+// taking them out of the list they stood in. back is sorted here.
+template <class List, class T>
+void merge_back(List &list, QVector<QPair<int, T *>> &back)
+{
+    if (back.isEmpty())
+        return;
+    std::stable_sort(back.begin(), back.end(),
+                     [](const QPair<int, T *> &x, const QPair<int, T *> &y) { return x.first < y.first; });
+    List merged;
+    merged.reserve(list.size() + back.size());
+    int next = 0;
+    for (T *t : list) {
+        while (next < back.size() && back.at(next).first <= merged.size())
+            merged.append(back.at(next++).second);
+        merged.append(t);
+    }
+    while (next < back.size())
+        merged.append(back.at(next++).second);
+    list = merged;
+}
+
 // Puts items back at the indices take_items gave (parallel lists): the list
 // is then as it was. An item that was not listed stays out; one whose index
 // no longer fits goes to the end.
@@ -47,19 +71,5 @@ void put_back_items(QList<T *> &list, const QList<T *> &items, const QVector<int
     for (int k = 0; k < items.size() && k < where.size(); ++k)
         if (items.at(k) && where.at(k) >= 0)
             back.append(qMakePair(where.at(k), items.at(k)));
-    if (back.isEmpty())
-        return;
-    std::stable_sort(back.begin(), back.end(),
-                     [](const QPair<int, T *> &x, const QPair<int, T *> &y) { return x.first < y.first; });
-    QList<T *> merged;
-    merged.reserve(list.size() + back.size());
-    int next = 0;
-    for (T *t : list) {
-        while (next < back.size() && back.at(next).first <= merged.size())
-            merged.append(back.at(next++).second);
-        merged.append(t);
-    }
-    while (next < back.size())
-        merged.append(back.at(next++).second);
-    list = merged;
+    merge_back(list, back);
 }
