@@ -25,6 +25,7 @@
 namespace {
 
 struct loaded_board {
+    std::unique_ptr<myProject> project;
     std::unique_ptr<myGraphicsView> view;
     myDocument *doc = nullptr;
 };
@@ -35,19 +36,20 @@ std::map<std::string, std::unique_ptr<loaded_board>> &boards()
     return b;
 }
 
-// The board opened as the open file (the paste renames against the project).
+// The board of a project opened as the open file (without a project in the
+// process-wide state, copies are renamed against the board alone).
 loaded_board *board(const char *name)
 {
     auto it = boards().find(name);
     if (it == boards().end()) {
         auto b = std::make_unique<loaded_board>();
-        globals().project = std::make_unique<myProject>();
+        b->project = std::make_unique<myProject>();
         int type = 0;
-        if (!read_file(boards_dir() + QLatin1Char('/') + QLatin1String(name), *globals().project, type)
-            || !globals().project->board) {
+        if (!read_file(boards_dir() + QLatin1Char('/') + QLatin1String(name), *b->project, type)
+            || !b->project->board) {
             b.reset();
         } else {
-            b->doc = globals().project->board;
+            b->doc = b->project->board;
             b->view = std::make_unique<myGraphicsView>(b->doc);
         }
         it = boards().emplace(name, std::move(b)).first;
@@ -142,7 +144,7 @@ int main(int argc, char **argv)
         for (auto &b : boards())
             if (b.second)
                 b.second->view.reset();
+        boards().clear();
         globals().current_document = nullptr;
-        globals().project.reset();
     });
 }

@@ -156,19 +156,34 @@ void renumber(record_lists &set, const myDocument &doc, int file_type, const myP
     if (file_type == FILE_PROJECT) {
         for (myComponent *c : set.components)
             c->ident.clear();
-        QSet<QString> used;
+        // The numbers taken after each alias the set uses: read from the
+        // idents without building a text per component.
+        QHash<QString, QSet<int>> used;
+        for (const myComponent *c : set.components)
+            used.insert(c->alias, QSet<int>());
         const QList<myDocument *> docs = project ? project->views : QList<myDocument *>{const_cast<myDocument *>(&doc)};
         for (const myDocument *d : docs)
             for (const myComponent *c : d->components)
-                used.insert(c->ident);
+                for (auto it = used.begin(); it != used.end(); ++it) {
+                    const QString &alias = it.key();
+                    if (c->ident.size() <= alias.size() || !c->ident.startsWith(alias))
+                        continue;
+                    const QStringRef rest = c->ident.midRef(alias.size());
+                    bool ok = false;
+                    const int n = rest.toInt(&ok);
+                    // "R01" or "R+1" is not the ident "R1".
+                    if (ok && n > 0 && rest.at(0).isDigit() && rest.at(0) != QLatin1Char('0'))
+                        it.value().insert(n);
+                }
         // Per alias, the numbers below this one are taken.
         QHash<QString, int> next;
         for (myComponent *c : set.components) {
+            QSet<int> &taken = used[c->alias];
             int n = next.value(c->alias, 1);
-            while (used.contains(c->alias + QString::number(n)))
+            while (taken.contains(n))
                 ++n;
+            taken.insert(n);
             c->ident = c->alias + QString::number(n);
-            used.insert(c->ident);
             next.insert(c->alias, n + 1);
             for (myObject *o : c->objects)
                 if (o->kind == OBJ_IDENT)
