@@ -329,7 +329,10 @@ bool begin_placing(myGraphicsView &view, int purpose)
     renumber(floating, *doc, g.open_file_type, g.project.get());
     myGraphicsView::updates_paused pause(&view);
     deselect_all(doc);
-    set_moving_marks(*doc, moving_marks::reset);
+    // The moving marks are clear here: the operation in progress has just
+    // been ended (which clears them), and nothing else leaves them set. A
+    // walk over every object and node to clear them again would cost a
+    // large board as much as the rest of a duplicate.
     const QRect r = records_rect(floating);
     const QPoint centre = nearest_grid(&view, int((qint64(r.left()) + r.right()) / 2),
                                        int((qint64(r.top()) + r.bottom()) / 2));

@@ -93,8 +93,10 @@ void placing_tool::place()
 void placing_tool::finish()
 {
     myGraphicsView &v = view();
-    if (v.document())
-        set_moving_marks(*v.document(), moving_marks::reset);
+    // Placing marks nothing of the document as moving (the floating set is
+    // apart from it and moves itself), so there are no marks to clear: only
+    // the drag offset goes back, without a walk over a large board.
+    globals().drag_offset = QPoint(0, 0);
     globals().floating.clear();
     globals().tools.remembered_tool[v.document() && !v.document()->is_schematic ? 1 : 0] =
         myGraphicsView::tool_select;
