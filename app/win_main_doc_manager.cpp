@@ -122,9 +122,6 @@ void win_main::remove_document(int index)
         if (g.current_document == doc)
             g.current_document = nullptr;
         g.tools.forget_nodes();
-        const clipboard_state &clip = g.clipboard;
-        if (doc->owns_any(clip.objects, clip.components, clip.nodes))
-            g.clipboard.clear();
     }
     if (entry >= 0)
         p.remove_entry(entry);   // partners in the other documents forget it

@@ -438,4 +438,6 @@ void win_main::change_document(int index)
     refresh_undo_actions();
     refresh_modified();
     update_tool_actions();
+    // What the edit actions offer depends on the document (Paste on its kind).
+    change_selection();
 }

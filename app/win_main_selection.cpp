@@ -2,6 +2,7 @@
 // Tracks, Select Net, Select All, Tab) and the enabled state of the actions
 // that depend on the selection. They act on the current schematic or board.
 #include "app/win_main.h"
+#include "edit/clipboard.h"
 #include "edit/my_graphics_view.h"
 #include "edit/selection.h"
 #include "model/component.h"
@@ -10,6 +11,7 @@
 #include "model/object.h"
 #include "rules/board_nets.h"
 #include <QAction>
+#include <QTextEdit>
 
 void win_main::edit_select_t()
 {
@@ -69,6 +71,11 @@ void win_main::change_selection()
 {
     myGraphicsView *view = current_graphics_view();
     myDocument *doc = view ? view->document() : nullptr;
+    // Paste fits a document of the kind and file type the clipboard was
+    // filled in; an information page pastes text.
+    if (a_edit_paste)
+        a_edit_paste->setEnabled(doc ? paste_allowed(*doc, globals().open_file_type)
+                                     : qobject_cast<QTextEdit *>(current_view()) != nullptr);
     if (!doc)
         return;
     const int objects = doc->selection.size();

@@ -9,14 +9,8 @@ void win_main::file_print_to_pdf() {}
 
 
 // ---- Edit commands and selection ----
-void win_main::edit_cut() {}
-void win_main::edit_copy() {}
-void win_main::edit_paste() {}
-void win_main::edit_duplicate() {}
 void win_main::edit_properties() {}
-void win_main::edit_position() {}
 void win_main::edit_component_pad() {}
-void win_main::actions_wire_width() {}
 
 // ---- Routing and drawing ----
 void win_main::connection_finish_here() {}

@@ -6,6 +6,7 @@
 //   bench/bench_undo --benchmark_counters_tabular=true
 // MOLVEX_BOARDS=<dir> points at another copy of the boards.
 #include "bench/benchmark_main.h"
+#include "bench/board_helpers.h"
 #include "edit/edit_steps.h"
 #include "edit/edit_transform.h"
 #include "edit/my_graphics_view.h"
@@ -126,17 +127,10 @@ void delete_one_footprint(benchmark::State &state, const char *name)
         return;
     }
     myDocument *doc = b->project->board;
-    QRect extent;
-    for (const myComponent *c : doc->components)
-        extent = extent.united(QRect(c->anchor, QSize(1, 1)));
-    myComponent *middle = nullptr;
-    double best = 1e300;
-    for (myComponent *c : doc->components) {
-        const double d = std::hypot(double(c->anchor.x()) - extent.center().x(), double(c->anchor.y()) - extent.center().y());
-        if (d < best) {
-            best = d;
-            middle = c;
-        }
+    myComponent *middle = middle_component(*doc);
+    if (!middle) {
+        state.SkipWithError("board without footprints");
+        return;
     }
     QUndoStack *stack = b->view->undo_stack();
     int removed = 0;

@@ -121,6 +121,20 @@ void change_side_of_selection(myGraphicsView &view, const QString &macro_text)
     stack->endMacro();
 }
 
+void set_width_of_selection(myGraphicsView &view, double width, const QString &macro_text)
+{
+    myDocument *doc = view.document();
+    if (!doc || doc->selection.isEmpty())
+        return;
+    paused pause(view);
+    QUndoStack *stack = view.undo_stack();
+    stack->beginMacro(macro_text);
+    const QList<myObject *> objects = doc->selection;
+    for (myObject *o : objects)
+        stack->push(new change_wire_width(o, width, doc));
+    stack->endMacro();
+}
+
 bool ident_or_value_refused(const myGraphicsView &view)
 {
     const int type = globals().open_file_type;

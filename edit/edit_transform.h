@@ -21,6 +21,9 @@ void rotate_selection(myGraphicsView &view, bool clockwise, const QString &macro
 void mirror_selection(myGraphicsView &view, bool horizontal, const QString &macro_text);
 // Turns every selected footprint over to the other side of the board.
 void change_side_of_selection(myGraphicsView &view, const QString &macro_text);
+// Gives every selected object the pen width `width` (macro named
+// macro_text, e.g. "Wire Width").
+void set_width_of_selection(myGraphicsView &view, double width, const QString &macro_text);
 // Whether the ident/value rule refuses deleting the selection: in a symbol
 // or footprint file an ident or value is selected.
 bool ident_or_value_refused(const myGraphicsView &view);

@@ -7,6 +7,8 @@
 #include "edit/snapping.h"
 #include "model/document.h"
 #include "model/globals.h"
+#include "tools/mouse_tool.h"
+#include "tools/placing_tool.h"
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QMouseEvent>
@@ -15,8 +17,6 @@
 #include <cmath>
 
 std::function<void(myGraphicsView *, int)> drawing_tool_finish;
-std::function<void(myGraphicsView *)> placing_click;
-std::function<void(myGraphicsView *, const QPoint &)> placing_move;
 
 namespace {
 
@@ -154,6 +154,29 @@ void myGraphicsView::apply_tool()
     }
 }
 
+mouse_tool *myGraphicsView::tool()
+{
+    if (tool_code_ != current_tool) {
+        retired_tool_ = std::move(tool_);
+        tool_ = make_mouse_tool(current_tool, *this);
+        tool_code_ = current_tool;
+    }
+    return tool_.get();
+}
+
+void myGraphicsView::start_placing(const QPoint &reference)
+{
+    set_tool(tool_select);
+    current_tool = tool_placing;
+    if (mouse_tool *t = tool())
+        if (t->code() == tool_placing)
+            static_cast<placing_tool *>(t)->start(reference);
+    globals().tools.operation_in_progress = true;
+    globals().tools.click_count = 0;
+    viewport()->setCursor(Qt::SizeAllCursor);
+    viewport()->update();
+}
+
 void myGraphicsView::restore_tool()
 {
     set_tool(globals().tools.remembered_tool[kind_index(this)]);
@@ -168,7 +191,11 @@ void myGraphicsView::finish_operation()
         tools.operation_in_progress = false;
         tools.click_count = 0;
         updates_paused pause(this);
-        switch (current_tool) {
+        // A tool of its own ends itself (and may make another tool current).
+        const int was = current_tool;
+        if (mouse_tool *t = tool())
+            t->finish();
+        switch (was) {
         case tool_select:
             // A move that has cut the selection loose keeps that as one step.
             if (move_macro_open_) {
@@ -196,11 +223,6 @@ void myGraphicsView::finish_operation()
                 w->line_exit();
             if (drawing_tool_finish)
                 drawing_tool_finish(this, current_tool);
-            break;
-        case tool_placing:
-            ::set_moving_marks(this, moving_marks::reset);
-            tools.remembered_tool[kind_index(this)] = tool_select;
-            restore_tool();
             break;
         case tool_ruler:
             if (drawing_tool_finish)

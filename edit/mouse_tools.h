@@ -36,9 +36,3 @@ QAction *tool_action(int t);
 // drawing tools; empty until those tools install it. Called by
 // finish_operation with the view and its tool code.
 extern std::function<void(myGraphicsView *, int)> drawing_tool_finish;
-
-// The placing tool's click (place the floating set) and move (the floating
-// set follows the snapped cursor); empty until paste, duplicate and the
-// library placement install them.
-extern std::function<void(myGraphicsView *)> placing_click;
-extern std::function<void(myGraphicsView *, const QPoint &)> placing_move;

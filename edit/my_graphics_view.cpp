@@ -11,6 +11,7 @@
 #include "model/units.h"
 #include "render/object_painter.h"
 #include "render/scene_painter.h"
+#include "tools/mouse_tool.h"
 #include <climits>
 #include <QBitmap>
 #include <QImage>
@@ -103,6 +104,13 @@ void myGraphicsView::drawForeground(QPainter *painter, const QRectF &)
         return;
     // The ratsnest joins here once the netlist exists. Tool feedback, then
     // the selection handles, in device pixels.
+    if (mouse_tool *t = tool()) {
+        painter->save();
+        painter->setWorldMatrixEnabled(false);
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        t->paint_feedback(*painter, m);
+        painter->restore();
+    }
     const bool under_way = globals().tools.operation_in_progress;
     if ((current_tool == tool_select || current_tool == tool_placing) && under_way)
         return;
@@ -293,6 +301,10 @@ void myGraphicsView::mousePressEvent(QMouseEvent *event)
 void myGraphicsView::left_press(QMouseEvent *event, const QPoint &device, const QPoint &point)
 {
     press_update(this, point.x(), point.y());
+    if (mouse_tool *t = tool()) {
+        t->press(tool_event{device, point});
+        return;
+    }
     switch (current_tool) {
     case tool_select:
         select_press(event, device);
@@ -309,10 +321,6 @@ void myGraphicsView::left_press(QMouseEvent *event, const QPoint &device, const 
     case tool_hand:
         navigated();
         QGraphicsView::mousePressEvent(event);
-        break;
-    case tool_placing:
-        if (placing_click)
-            placing_click(this);
         break;
     case tool_component_edit:
         component_edit_press(point);
@@ -400,6 +408,10 @@ void myGraphicsView::right_press(QMouseEvent *event, const QPoint &device)
     event->accept();
     const QPoint point = scene_point(device);
     globals().tools.context_position = point;
+    if (mouse_tool *t = tool()) {
+        t->right_press(tool_event{device, point});
+        return;
+    }
     win_main *w = main_window();
     switch (current_tool) {
     case tool_select: {
@@ -455,6 +467,10 @@ void myGraphicsView::mouseMoveEvent(QMouseEvent *event)
 
 void myGraphicsView::tool_move(const QPoint &device, const QPoint &point)
 {
+    if (mouse_tool *m = tool()) {
+        m->move(tool_event{device, point});
+        return;
+    }
     app_state &g = globals();
     tool_state &t = g.tools;
     switch (current_tool) {
@@ -492,16 +508,6 @@ void myGraphicsView::tool_move(const QPoint &device, const QPoint &point)
             g.drag_offset = target ? d : snap_displacement(this, d);
         } else {
             node_edit_hover(this, t.cursor);
-        }
-        break;
-    case tool_placing:
-        if (t.operation_in_progress) {
-            {
-                updates_paused pause(this);
-                if (placing_move)
-                    placing_move(this, snap_displacement(this, t.cursor));
-            }
-            viewport()->setCursor(Qt::SizeAllCursor);
         }
         break;
     case tool_component_edit:
@@ -573,6 +579,10 @@ void myGraphicsView::left_release(QMouseEvent *event, const QPoint &device)
     tool_state &t = globals().tools;
     t.release = t.cursor;
     t.release_node = t.cursor_node;
+    if (mouse_tool *m = tool()) {
+        m->release(tool_event{device, scene_point(device)});
+        return;
+    }
     switch (current_tool) {
     case tool_select:
         select_release(event);

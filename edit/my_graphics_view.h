@@ -8,8 +8,10 @@
 #include <QGraphicsView>
 #include <QPoint>
 #include <QRect>
+#include <memory>
 
 class QUndoStack;
+class mouse_tool;
 struct myComponent;
 struct myDocument;
 struct myObject;
@@ -121,6 +123,13 @@ public:
     void finish_operation();
     // A select drag in Move Mode has begun its "Move" (macro open on the stack).
     bool move_macro_open() const { return move_macro_open_; }
+    // The object of the current tool (tools/mouse_tool.h), made afresh when
+    // current_tool has changed; nullptr for the tools the view handles itself.
+    mouse_tool *tool();
+    // Paste and Duplicate: the select tool becomes current (and remembered),
+    // then the placing tool takes over with an operation in progress; the
+    // floating set has been put with its reference point at `reference`.
+    void start_placing(const QPoint &reference);
 
     // Holds a widget's repainting back for its lifetime, unless something
     // else holds it back already; repaints it at the end.
@@ -243,4 +252,9 @@ private:
     void component_edit_release();
     // The select drag has opened the "Move" macro with the preparation.
     bool move_macro_open_ = false;
+    // The current tool's object and its code; the one it replaced lives on
+    // until the next change, so a tool may end itself from its own handler.
+    std::unique_ptr<mouse_tool> tool_;
+    std::unique_ptr<mouse_tool> retired_tool_;
+    int tool_code_ = -1;
 };

@@ -4,6 +4,7 @@
 #include "model/component.h"
 #include "model/document.h"
 #include "model/globals.h"
+#include "model/list_places.h"
 #include "model/object.h"
 #include "model/settings.h"
 #include <QCoreApplication>
@@ -60,20 +61,6 @@ unsigned char other_side(unsigned char layer)
     return static_cast<unsigned char>(opposite_layer(layer));
 }
 
-// The scene holds objects by layer: an object whose layer changes is taken
-// out before and put back after.
-struct scene_reorder {
-    myDocument *doc;
-    myObject *o;
-    bool listed;
-    scene_reorder(myDocument *d, myObject *obj) : doc(d), o(obj), listed(d->scene.remove(obj)) {}
-    ~scene_reorder()
-    {
-        if (listed)
-            doc->scene.add(o);
-    }
-};
-
 // The view of a document, when the main window shows one.
 myGraphicsView *view_of(myDocument *doc)
 {
@@ -92,6 +79,16 @@ void forget_wire_under_cursor(myDocument *doc)
 void remove_one(QList<myObject *> &list, myObject *o)
 {
     const int i = list.lastIndexOf(o);
+    if (i >= 0)
+        list.removeAt(i);
+}
+
+// Takes the last entry of x out of the list (what was appended last is
+// found at once).
+template <class T>
+void remove_last(QList<T *> &list, T *x)
+{
+    const int i = list.lastIndexOf(x);
     if (i >= 0)
         list.removeAt(i);
 }
@@ -135,45 +132,19 @@ void deselect_many(myDocument *doc, const QList<myObject *> &objects)
     doc->selection = kept;
 }
 
-// Takes the objects out of the scene. Many at once are taken out in one
-// pass that keeps the order of the rest; a few are looked up one by one.
-void scene_remove_many(myDocument *doc, const QList<myObject *> &objects)
+// Takes every listed node that is free out of the document's nodes list and
+// tells which went and where they stood.
+void drop_free_nodes(myDocument *doc, const QList<node_data *> &candidates, QList<node_data *> &dropped,
+                     QVector<int> &places)
 {
-    if (objects.size() < 64) {
-        for (int i = objects.size() - 1; i >= 0; --i)
-            doc->scene.remove(objects.at(i));
-        return;
-    }
-    const QSet<myObject *> gone(objects.begin(), objects.end());
-    const QList<myObject *> all = doc->scene.to_list();
-    doc->scene.clear();
-    // Adding appends to the object's own layer: the kept ones keep their
-    // order within every layer.
-    QList<myObject *> kept;
-    kept.reserve(all.size());
-    for (myObject *o : all)
-        if (!gone.contains(o))
-            kept.append(o);
-    for (myObject *o : kept)
-        doc->scene.add(o);
-}
-
-// Takes every listed node that is free out of the document's nodes list.
-void drop_free_nodes(myDocument *doc, const QList<node_data *> &candidates)
-{
-    QSet<node_data *> gone;
-    gone.reserve(candidates.size());
+    dropped.clear();
+    QSet<node_data *> seen;
     for (node_data *n : candidates)
-        if (undo_steps::node_is_free(n))
-            gone.insert(n);
-    if (gone.isEmpty())
-        return;
-    QList<node_data *> kept;
-    kept.reserve(doc->nodes.size());
-    for (node_data *n : doc->nodes)
-        if (!gone.contains(n))
-            kept.append(n);
-    doc->nodes = kept;
+        if (undo_steps::node_is_free(n) && !seen.contains(n)) {
+            seen.insert(n);
+            dropped.append(n);
+        }
+    places = take_items(doc->nodes, dropped);
 }
 
 // Appends each node of the list that the nodes list does not hold yet.
@@ -281,6 +252,19 @@ void relink_node(myDocument *doc, node_data *n)
         relink_nodes(doc, {n});
 }
 
+void link_to_nodes(myObject *o)
+{
+    if (!o)
+        return;
+    if (o->kind == OBJ_WIRE) {
+        for (node_data *n : {o->node1, o->node2})
+            if (n && !n->connections.contains(o))
+                n->connections.append(o);
+    } else if (is_owner_kind(o->kind) && o->node1) {
+        o->node1->owner = o;
+    }
+}
+
 bool node_is_free(const node_data *n)
 {
     return n && !n->owner && n->connections.isEmpty();
@@ -315,7 +299,7 @@ using undo_steps::raise_usual_flags;
 // ---------------------------------------------------------------------------
 // Additions
 
-add_object::add_object(myObject *object) : doc_(current_doc()), obj_(object) {}
+add_object::add_object(myObject *object, myDocument *doc) : doc_(doc ? doc : current_doc()), obj_(object) {}
 
 void add_object::redo()
 {
@@ -324,7 +308,14 @@ void add_object::redo()
             if (n && !n->connections.contains(obj_))
                 n->connections.append(obj_);
     }
-    select(doc_, obj_);
+    // An object coming into the drawing is in no selection list (undo took
+    // it out): selecting it appends it without a search, so a paste of a
+    // whole board does not grow with the square of its size.
+    if (!obj_->selected) {
+        obj_->selected = true;
+        if (!obj_->component)
+            doc_->selection.append(obj_);
+    }
     refresh(doc_, obj_);
     doc_->scene.add(obj_);
     raise_usual_flags(doc_);
@@ -344,7 +335,7 @@ void add_object::undo()
     raise_usual_flags(doc_);
 }
 
-add_node::add_node(node_data *node) : doc_(current_doc()), node_(node) {}
+add_node::add_node(node_data *node, myDocument *doc) : doc_(doc ? doc : current_doc()), node_(node) {}
 
 void add_node::redo()
 {
@@ -356,13 +347,18 @@ void add_node::redo()
 
 void add_node::undo()
 {
-    doc_->nodes.removeAll(node_);
-    doc_->selected_nodes.removeAll(node_);
+    // Undone in the reverse order of their redo, added records are found
+    // at the end of the lists.
+    remove_last(doc_->nodes, node_);
+    remove_last(doc_->selected_nodes, node_);
     doc_->selection_changed = true;
     doc_->groundplanes_unfilled = true;
 }
 
-add_component::add_component(myComponent *component) : doc_(current_doc()), comp_(component) {}
+add_component::add_component(myComponent *component, myDocument *doc)
+    : doc_(doc ? doc : current_doc()), comp_(component)
+{
+}
 
 void add_component::redo()
 {
@@ -374,7 +370,7 @@ void add_component::redo()
 
 void add_component::undo()
 {
-    doc_->components.removeAll(comp_);
+    remove_last(doc_->components, comp_);
     for (myObject *o : comp_->objects)
         doc_->scene.remove(o);
     comp_->set_selected(false, doc_);
@@ -431,15 +427,8 @@ add_footprint::add_footprint(myComponent *schematic_component, myDocument *scrat
         c->node2 = copy_of(o->node2);
         comp_->objects.append(c);
     }
-    for (myObject *c : comp_->objects) {
-        if (c->kind == OBJ_WIRE) {
-            for (node_data *n : {c->node1, c->node2})
-                if (n && !n->connections.contains(c))
-                    n->connections.append(c);
-        } else if (is_owner_kind(c->kind) && c->node1) {
-            c->node1->owner = c;
-        }
-    }
+    for (myObject *c : comp_->objects)
+        undo_steps::link_to_nodes(c);
     comp_->ident = schematic_component->ident;
     comp_->value = schematic_component->value;
     comp_->footprint_link = schematic_component->footprint_link;
@@ -729,7 +718,7 @@ void mirror_node::undo() { redo(); }
 
 change_footprint_side::change_footprint_side(myComponent *component) : doc_(current_doc()), comp_(component) {}
 
-void change_footprint_side::redo()
+void change_footprint_side::turn(bool back)
 {
     const int ax = comp_->anchor.x(), ay = comp_->anchor.y();
     // Each node is turned over once, even when several objects of the
@@ -742,8 +731,10 @@ void change_footprint_side::redo()
     for (node_data *n : nodes)
         mirror_point(n->x, n->y, ax, ay, true);
 
+    // The scene keeps objects by layer: they leave their places, and come
+    // back to them on undo (a turn goes to the end of the new layers).
+    const QVector<object_list::place> places = doc_->scene.take(comp_->objects);
     for (myObject *o : comp_->objects) {
-        const bool listed = doc_->scene.remove(o);
         if (o->kind == OBJ_PAD || o->kind == OBJ_VIA) {
             // Through pads and vias stay on both sides.
             if (o->layer == o->layer_to) {
@@ -756,8 +747,14 @@ void change_footprint_side::redo()
         }
         o->mirror(ax, ay, true, false);
         refresh(doc_, o);
-        if (listed)
-            doc_->scene.add(o);
+    }
+    if (back) {
+        doc_->scene.put_back(comp_->objects, places_);
+    } else {
+        places_ = places;
+        for (int i = 0; i < comp_->objects.size(); ++i)
+            if (places.at(i).bucket >= 0)
+                doc_->scene.add(comp_->objects.at(i));
     }
     // Tracks still ending on the turned pads follow them.
     for (node_data *n : nodes)
@@ -767,7 +764,8 @@ void change_footprint_side::redo()
     comp_->refresh_bounds();
 }
 
-void change_footprint_side::undo() { redo(); }
+void change_footprint_side::redo() { turn(false); }
+void change_footprint_side::undo() { turn(true); }
 
 // ---------------------------------------------------------------------------
 // Property swaps
@@ -777,26 +775,37 @@ change_obj_prop::change_obj_prop(myObject *object, const object_properties &valu
 {
 }
 
-void change_obj_prop::swap()
+void change_obj_prop::swap(bool back)
 {
-    {
-        // The scene lists objects by layer: a new layer takes a new place.
-        scene_reorder keep(doc_, obj_);
-        std::swap(obj_->pen_width, values_.pen_width);
-        std::swap(obj_->fill, values_.fill);
-        std::swap(obj_->text, values_.text);
-        std::swap(obj_->text_height, values_.text_height);
-        std::swap(obj_->bold, values_.bold);
-        std::swap(obj_->italic, values_.italic);
-        std::swap(obj_->text_position, values_.text_position);
-        std::swap(obj_->number, values_.number);
-        std::swap(obj_->shape, values_.shape);
-        std::swap(obj_->width, values_.width);
-        std::swap(obj_->height, values_.height);
-        std::swap(obj_->drill, values_.drill);
-        std::swap(obj_->layer, values_.layer);
-        std::swap(obj_->layer_to, values_.layer_to);
-        std::swap(obj_->text_mirror, values_.text_mirror);
+    // The scene lists objects by layer: a new layer takes a place at the end
+    // of it, and undo gives the old place back.
+    const bool moves = obj_->layer != values_.layer;
+    QVector<object_list::place> taken;
+    if (moves)
+        taken = doc_->scene.take({obj_});
+    std::swap(obj_->pen_width, values_.pen_width);
+    std::swap(obj_->fill, values_.fill);
+    std::swap(obj_->text, values_.text);
+    std::swap(obj_->text_height, values_.text_height);
+    std::swap(obj_->bold, values_.bold);
+    std::swap(obj_->italic, values_.italic);
+    std::swap(obj_->text_position, values_.text_position);
+    std::swap(obj_->number, values_.number);
+    std::swap(obj_->shape, values_.shape);
+    std::swap(obj_->width, values_.width);
+    std::swap(obj_->height, values_.height);
+    std::swap(obj_->drill, values_.drill);
+    std::swap(obj_->layer, values_.layer);
+    std::swap(obj_->layer_to, values_.layer_to);
+    std::swap(obj_->text_mirror, values_.text_mirror);
+    if (moves) {
+        if (back) {
+            doc_->scene.put_back({obj_}, place_);
+        } else {
+            place_ = taken;
+            if (taken.value(0).bucket >= 0)
+                doc_->scene.add(obj_);
+        }
     }
     select(doc_, obj_);
     refresh(doc_, obj_);
@@ -805,11 +814,11 @@ void change_obj_prop::swap()
     raise_usual_flags(doc_);
 }
 
-void change_obj_prop::redo() { swap(); }
-void change_obj_prop::undo() { swap(); }
+void change_obj_prop::redo() { swap(false); }
+void change_obj_prop::undo() { swap(true); }
 
-change_wire_width::change_wire_width(myObject *object, double width)
-    : doc_(current_doc()), obj_(object), width_(width)
+change_wire_width::change_wire_width(myObject *object, double width, myDocument *doc)
+    : doc_(doc ? doc : current_doc()), obj_(object), width_(width)
 {
 }
 
@@ -931,26 +940,22 @@ void select_obj::undo() { redo(); }
 // ---------------------------------------------------------------------------
 // Deletions
 
-delete_selection::delete_selection()
-    : doc_(current_doc()), objects_(doc_->selection), components_(doc_->selected_components),
+delete_selection::delete_selection(myDocument *doc)
+    : doc_(doc ? doc : current_doc()), objects_(doc_->selection), components_(doc_->selected_components),
       nodes_(doc_->selected_nodes)
 {
 }
 
 void delete_selection::redo()
 {
-    QList<myObject *> out = objects_;
+    taken_ = objects_;
     for (myComponent *c : components_)
-        out.append(c->objects);
-    scene_remove_many(doc_, out);
+        taken_.append(c->objects);
+    taken_places_ = doc_->scene.take(taken_);
     deselect_many(doc_, objects_);
     if (!components_.isEmpty()) {
+        component_places_ = take_items(doc_->components, components_);
         const QSet<myComponent *> gone(components_.begin(), components_.end());
-        QList<myComponent *> kept;
-        for (myComponent *c : doc_->components)
-            if (!gone.contains(c))
-                kept.append(c);
-        doc_->components = kept;
         QList<myComponent *> still_selected;
         for (myComponent *c : doc_->selected_components)
             if (!gone.contains(c))
@@ -963,20 +968,17 @@ void delete_selection::redo()
         }
     }
     relink_nodes(doc_, nodes_);
-    drop_free_nodes(doc_, nodes_);
+    drop_free_nodes(doc_, nodes_, dropped_, dropped_places_);
     raise_usual_flags(doc_);
 }
 
+// Everything goes back where it stood: the file written after an undo is
+// the one written before the delete.
 void delete_selection::undo()
 {
-    for (myObject *o : objects_)
-        doc_->scene.add(o);
+    doc_->scene.put_back(taken_, taken_places_);
     select_many(doc_, objects_);
-    for (myComponent *c : components_) {
-        doc_->components.append(c);
-        for (myObject *o : c->objects)
-            doc_->scene.add(o);
-    }
+    put_back_items(doc_->components, components_, component_places_);
     if (!components_.isEmpty()) {
         QSet<myComponent *> listed(doc_->selected_components.begin(), doc_->selected_components.end());
         for (myComponent *c : components_) {
@@ -990,6 +992,7 @@ void delete_selection::undo()
         }
     }
     relink_nodes(doc_, nodes_);
+    put_back_items(doc_->nodes, dropped_, dropped_places_);
     append_missing_nodes(doc_, nodes_);
     raise_usual_flags(doc_);
     doc_->selected_nodes_stale = true;
@@ -1009,7 +1012,7 @@ void delete_clean_up::redo()
 {
     QList<node_data *> ends;
     QSet<node_data *> seen;
-    scene_remove_many(doc_, wires_);
+    wire_places_ = doc_->scene.take(wires_);
     for (myObject *w : wires_) {
         for (node_data *n : {w->node1, w->node2})
             if (n && !seen.contains(n)) {
@@ -1019,7 +1022,7 @@ void delete_clean_up::redo()
     }
     deselect_many(doc_, wires_);
     relink_nodes(doc_, ends);
-    drop_free_nodes(doc_, ends);
+    drop_free_nodes(doc_, ends, dropped_, dropped_places_);
     raise_usual_flags(doc_);
 }
 
@@ -1027,8 +1030,8 @@ void delete_clean_up::undo()
 {
     QList<node_data *> ends;
     QSet<node_data *> seen;
+    doc_->scene.put_back(wires_, wire_places_);
     for (myObject *w : wires_) {
-        doc_->scene.add(w);
         for (node_data *n : {w->node1, w->node2})
             if (n && !seen.contains(n)) {
                 seen.insert(n);
@@ -1036,18 +1039,21 @@ void delete_clean_up::undo()
             }
     }
     select_many(doc_, wires_);
+    put_back_items(doc_->nodes, dropped_, dropped_places_);
     append_missing_nodes(doc_, ends);
     relink_nodes(doc_, ends);
     raise_usual_flags(doc_);
 }
 
-clipboard_clear::clipboard_clear() = default;
+clipboard_clear::clipboard_clear() : serial_(globals().clipboard.serial) {}
 
 void clipboard_clear::redo() {}
 
 void clipboard_clear::undo()
 {
-    globals().clipboard.clear();
+    clipboard_state &clip = globals().clipboard;
+    if (clip.serial == serial_)
+        clip.clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -1155,7 +1161,7 @@ join_node::join_node(node_data *a, node_data *b) : doc_(current_doc())
 void join_node::redo()
 {
     if (between_) {
-        doc_->scene.remove(between_);
+        between_place_ = doc_->scene.take({between_});
         deselect(doc_, between_);
         kept_->connections.removeAll(between_);
         removed_->connections.removeAll(between_);
@@ -1182,7 +1188,7 @@ void join_node::redo()
         moved_end_.append(end);
         refresh(doc_, w);
     }
-    doc_->nodes.removeAll(removed_);
+    removed_place_ = take_items(doc_->nodes, {removed_});
     // A joined node is gone from the drawing: it cannot take part in a
     // further join of the same operation.
     doc_->selected_nodes.removeAll(removed_);
@@ -1192,7 +1198,11 @@ void join_node::redo()
 
 void join_node::undo()
 {
-    doc_->nodes.append(removed_);
+    // The removed node, and the wire between the two, go back where they stood.
+    if (removed_place_.value(0, -1) >= 0)
+        put_back_items(doc_->nodes, {removed_}, removed_place_);
+    else
+        doc_->nodes.append(removed_);
     // Each wire gives back exactly the end the join took (a wire may end on
     // both nodes), last first.
     for (int i = moved_.size() - 1; i >= 0; --i) {
@@ -1207,7 +1217,10 @@ void join_node::undo()
         refresh(doc_, w);
     }
     if (between_) {
-        doc_->scene.add(between_);
+        if (between_place_.value(0).bucket >= 0)
+            doc_->scene.put_back({between_}, between_place_);
+        else
+            doc_->scene.add(between_);
         kept_->connections.append(between_);
         removed_->connections.append(between_);
         refresh(doc_, between_);
@@ -1241,7 +1254,7 @@ void connection_insert_node::redo()
         doc_->scene.add(w);
     }
     append_unless_listed(doc_->nodes, node_);
-    doc_->scene.remove(wire_);
+    wire_place_ = doc_->scene.take({wire_});
     deselect(doc_, wire_);
     if (wire_->node1) {
         wire_->node1->connections.removeAll(wire_);
@@ -1259,7 +1272,10 @@ void connection_insert_node::redo()
 void connection_insert_node::undo()
 {
     deselect(doc_, wire_);
-    doc_->scene.add(wire_);
+    if (wire_place_.value(0).bucket >= 0)
+        doc_->scene.put_back({wire_}, wire_place_);
+    else
+        doc_->scene.add(wire_);
     for (myObject *w : {first_, second_}) {
         doc_->scene.remove(w);
         deselect(doc_, w);

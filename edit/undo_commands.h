@@ -12,11 +12,13 @@
 // A command keeps the document that was current when it was made and always
 // acts on that document, whichever tab is current when it is undone or redone.
 // No command merges with another.
+#include "model/document.h"
 #include <QList>
 #include <QPoint>
 #include <QPolygon>
 #include <QString>
 #include <QUndoCommand>
+#include <QVector>
 
 struct myComponent;
 struct myDocument;
@@ -79,6 +81,9 @@ struct page_properties {
 namespace undo_steps {
 // Clears the node's owner and connections, then rebuilds them from the scene.
 void relink_node(myDocument *doc, node_data *n);
+// A copied record joins its own nodes: a wire is listed in the connections
+// of both, a pin, pad, via, port or power symbol owns its node.
+void link_to_nodes(myObject *o);
 // A node with no owner and no connections.
 bool node_is_free(const node_data *n);
 // Sets ratsnest_stale, selection_changed and groundplanes_unfilled.
@@ -91,7 +96,8 @@ void deselect_everything(myDocument *doc);
 
 class add_object : public QUndoCommand {
 public:
-    explicit add_object(myObject *object);
+    // doc: the document it acts on; nullptr: the current one.
+    explicit add_object(myObject *object, myDocument *doc = nullptr);
     void undo() override;
     void redo() override;
 private:
@@ -101,7 +107,7 @@ private:
 
 class add_node : public QUndoCommand {
 public:
-    explicit add_node(node_data *node);
+    explicit add_node(node_data *node, myDocument *doc = nullptr);
     void undo() override;
     void redo() override;
 private:
@@ -111,7 +117,7 @@ private:
 
 class add_component : public QUndoCommand {
 public:
-    explicit add_component(myComponent *component);
+    explicit add_component(myComponent *component, myDocument *doc = nullptr);
     void undo() override;
     void redo() override;
 private:
@@ -290,8 +296,12 @@ public:
     void undo() override;
     void redo() override;
 private:
+    // Turns the footprint over; back: undo, which puts its objects back
+    // where they stood in the scene.
+    void turn(bool back);
     myDocument *doc_;
     myComponent *comp_;
+    QVector<object_list::place> places_;
 };
 
 // ----------------------------------------------------------- property swaps
@@ -302,15 +312,16 @@ public:
     void undo() override;
     void redo() override;
 private:
-    void swap();
+    void swap(bool back);
     myDocument *doc_;
     myObject *obj_;
     object_properties values_;
+    QVector<object_list::place> place_;
 };
 
 class change_wire_width : public QUndoCommand {
 public:
-    change_wire_width(myObject *object, double width);
+    change_wire_width(myObject *object, double width, myDocument *doc = nullptr);
     void undo() override;
     void redo() override;
 private:
@@ -381,10 +392,11 @@ private:
 
 // ---------------------------------------------------------------- deletions
 
-// Deletes what is selected in the current document when it is made.
+// Deletes what is selected in the document (nullptr: the current one) when
+// it is made.
 class delete_selection : public QUndoCommand {
 public:
-    delete_selection();
+    explicit delete_selection(myDocument *doc = nullptr);
     void undo() override;
     void redo() override;
 private:
@@ -392,6 +404,12 @@ private:
     QList<myObject *> objects_;
     QList<myComponent *> components_;
     QList<node_data *> nodes_;
+    // Where redo took things from, so that undo puts them back there.
+    QList<myObject *> taken_;
+    QVector<object_list::place> taken_places_;
+    QVector<int> component_places_;
+    QList<node_data *> dropped_;
+    QVector<int> dropped_places_;
 };
 
 // Deletes the marked wires of the current document (a board's rip-up).
@@ -403,14 +421,21 @@ public:
 private:
     myDocument *doc_;
     QList<myObject *> wires_;
+    QVector<object_list::place> wire_places_;
+    QList<node_data *> dropped_;
+    QVector<int> dropped_places_;
 };
 
-// Undoing it empties the internal clipboard; redo does nothing.
+// Undoing it empties the internal clipboard while the clipboard still holds
+// what was put there when the command was made (a later Copy or Cut
+// survives); redo does nothing.
 class clipboard_clear : public QUndoCommand {
 public:
     clipboard_clear();
     void undo() override;
     void redo() override;
+private:
+    unsigned long long serial_;
 };
 
 // ----------------------------------------------------------------- topology
@@ -454,6 +479,8 @@ private:
     node_data *kept_;
     node_data *removed_;
     myObject *between_ = nullptr;
+    QVector<int> removed_place_;
+    QVector<object_list::place> between_place_;
     // The wires redo took over and which end it redirected (1 node1, 2 node2;
     // 4: the wire was listed at the kept node already).
     QList<myObject *> moved_;
@@ -473,4 +500,5 @@ private:
     node_data *node_;
     myObject *first_;
     myObject *second_;
+    QVector<object_list::place> wire_place_;
 };

@@ -1,9 +1,12 @@
 #include "model/document.h"
+#include "model/list_places.h"
 #include <QSet>
 #include <QCoreApplication>
 #include <QDate>
 #include <QLocale>
 #include <algorithm>
+#include <climits>
+#include <QHash>
 
 void object_list::add(myObject *o)
 {
@@ -33,6 +36,86 @@ bool object_list::remove(myObject *o)
         }
     }
     return false;
+}
+
+QVector<object_list::place> object_list::take(const QList<myObject *> &objects)
+{
+    bump_geometry_stamp();
+    QVector<place> places(objects.size());
+    if (objects.isEmpty())
+        return places;
+    // Where each one stands in the list as it is now.
+    if (objects.size() < 64) {
+        for (int k = 0; k < objects.size(); ++k) {
+            myObject *o = objects.at(k);
+            const int own = bucket_of(o);
+            int i = buckets_[own].lastIndexOf(o);
+            if (i >= 0) {
+                places[k] = {own, i};
+                continue;
+            }
+            for (int b = 0; b < bucket_count && i < 0; ++b)
+                if (b != own && (i = buckets_[b].lastIndexOf(o)) >= 0)
+                    places[k] = {b, i};
+        }
+    } else {
+        QHash<const myObject *, int> wanted;
+        wanted.reserve(objects.size());
+        for (int k = 0; k < objects.size(); ++k)
+            wanted.insert(objects.at(k), k);
+        for (int b = 0; b < bucket_count; ++b) {
+            const QVector<myObject *> &bucket = buckets_[b];
+            for (int i = 0; i < bucket.size(); ++i) {
+                auto it = wanted.constFind(bucket.at(i));
+                if (it != wanted.constEnd())
+                    places[it.value()] = {b, i};
+            }
+        }
+    }
+    // Out of each bucket in one pass, the rest in order.
+    QVector<QVector<int>> gone(bucket_count);
+    for (const place &p : places)
+        if (p.bucket >= 0)
+            gone[p.bucket].append(p.index);
+    for (int b = 0; b < bucket_count; ++b) {
+        QVector<int> &idx = gone[b];
+        if (idx.isEmpty())
+            continue;
+        std::sort(idx.begin(), idx.end());
+        idx.erase(std::unique(idx.begin(), idx.end()), idx.end());
+        QVector<myObject *> &bucket = buckets_[b];
+        QVector<myObject *> kept;
+        kept.reserve(bucket.size() - idx.size());
+        int next = 0;
+        for (int i = 0; i < bucket.size(); ++i) {
+            if (next < idx.size() && idx.at(next) == i) {
+                ++next;
+                continue;
+            }
+            kept.append(bucket.at(i));
+        }
+        count_ -= bucket.size() - kept.size();
+        bucket = kept;
+    }
+    return places;
+}
+
+void object_list::put_back(const QList<myObject *> &objects, const QVector<place> &places)
+{
+    bump_geometry_stamp();
+    QVector<QVector<QPair<int, myObject *>>> back(bucket_count);
+    for (int k = 0; k < objects.size() && k < places.size(); ++k) {
+        myObject *o = objects.at(k);
+        const place &p = places.at(k);
+        if (!o || p.bucket < 0)
+            continue;
+        const int own = bucket_of(o);
+        back[own].append(qMakePair(p.bucket == own ? p.index : INT_MAX, o));
+    }
+    for (int b = 0; b < bucket_count; ++b) {
+        count_ += back[b].size();
+        merge_back(buckets_[b], back[b]);
+    }
 }
 
 bool object_list::contains(const myObject *o) const
@@ -117,30 +200,6 @@ void myDocument::forget_partners_in(const myDocument &other)
     for (const auto &c : owned_components_)
         if (c->partner && theirs.contains(c->partner))
             c->partner = nullptr;
-}
-
-bool myDocument::owns_any(const QList<myObject *> &objects, const QList<myComponent *> &components,
-                          const QList<node_data *> &nodes) const
-{
-    if (!objects.isEmpty()) {
-        const QSet<myObject *> wanted(objects.begin(), objects.end());
-        for (const auto &o : owned_objects_)
-            if (wanted.contains(o.get()))
-                return true;
-    }
-    if (!components.isEmpty()) {
-        const QSet<myComponent *> wanted(components.begin(), components.end());
-        for (const auto &c : owned_components_)
-            if (wanted.contains(c.get()))
-                return true;
-    }
-    if (!nodes.isEmpty()) {
-        const QSet<node_data *> wanted(nodes.begin(), nodes.end());
-        for (const auto &n : owned_nodes_)
-            if (wanted.contains(n.get()))
-                return true;
-    }
-    return false;
 }
 
 void myDocument::create_labelling()

@@ -20,8 +20,24 @@ class object_list {
 public:
     static constexpr int bucket_count = 16;
 
+    // Where an object stood: its layer's bucket and its index there; -1
+    // when it was not listed.
+    struct place {
+        int bucket = -1;
+        int index = -1;
+    };
+
     void add(myObject *o);
     bool remove(myObject *o);
+    // Takes the objects out, the rest keeping their order, and returns where
+    // each stood (parallel to objects). Many are taken in one pass.
+    QVector<place> take(const QList<myObject *> &objects);
+    // Puts objects back at the places take gave them (parallel lists), so
+    // that the list is as it was before they were taken; many in one pass
+    // over each layer. An object that was not listed stays out; one whose
+    // place no longer fits (its layer changed, the list is shorter) goes to
+    // the end of its layer.
+    void put_back(const QList<myObject *> &objects, const QVector<place> &places);
     bool contains(const myObject *o) const;
     void clear();
     int size() const { return count_; }
@@ -100,9 +116,6 @@ struct myDocument {
     bool owns_component(const myComponent *c) const;
     // Every component the document owns forgets a partner owned by other.
     void forget_partners_in(const myDocument &other);
-    // Whether any of these records is owned by this document.
-    bool owns_any(const QList<myObject *> &objects, const QList<myComponent *> &components,
-                  const QList<node_data *> &nodes) const;
 
 private:
     std::vector<std::unique_ptr<myObject>> owned_objects_;

@@ -6,6 +6,7 @@
 #include "font/vector_font.h"
 #include "model/clearances.h"
 #include "model/document.h"
+#include "model/record_set.h"
 #include "model/settings.h"
 #include <QPoint>
 #include <QString>
@@ -45,19 +46,6 @@ struct tool_state {
     }
 };
 
-// The internal clipboard of Cut, Copy and Paste: the records put on it.
-struct clipboard_state {
-    QList<myObject *> objects;
-    QList<myComponent *> components;
-    QList<node_data *> nodes;
-    void clear()
-    {
-        objects.clear();
-        components.clear();
-        nodes.clear();
-    }
-};
-
 struct app_state {
     const QString program_version = QStringLiteral("1.4.3");
     const int window_state_version = 143;
@@ -84,6 +72,10 @@ struct app_state {
     drc_settings drc;                        // Realtime DRC and Insulation Check values
     tool_state tools;
     clipboard_state clipboard;
+    // What Paste, Duplicate or a library placement puts down: copies that
+    // follow the pointer while the placing tool is current.
+    record_set floating;
+    int placing_purpose = 0;                 // placing_purpose (edit/clipboard.h)
 
     // Preferences read from the settings store.
     QString directory_prj;

@@ -3,6 +3,7 @@
 // their refusals and messages, and the links that must not outlive a
 // removed document.
 #include "app/win_main.h"
+#include "edit/clipboard.h"
 #include "dialogs/win_add_document.h"
 #include "dialogs/win_doc_manager.h"
 #include "edit/my_graphics_view.h"
@@ -606,11 +607,16 @@ void tst_documents_manager::remove_clears_links_into_the_document()
     globals().tools.press_node = node;
     globals().tools.cursor_node = node;
     globals().tools.release_node = node;
-    // The internal clipboard holds records of the removed document on one
-    // side, of a document that stays on the other.
+    // The internal clipboard holds copies of what was selected on the
+    // removed document on one side, on a document that stays on the other.
     myDocument *clipped = removed == 1 ? board : other;
     myObject *text = clipped->create_object(OBJ_TEXT);
-    globals().clipboard.objects << text;
+    text->text = QStringLiteral("clipped");
+    clipped->scene.add(text);
+    text->set_selected(true, clipped);
+    clone_selection(*clipped, globals().clipboard.records);
+    text->set_selected(false, clipped);
+    clipped->scene.remove(text);
 
     f.state.reporter.answers << QStringLiteral("Yes");
     win_doc_manager manager(&w);
@@ -622,10 +628,10 @@ void tst_documents_manager::remove_clears_links_into_the_document()
     QVERIFY(!globals().tools.cursor_node);
     QVERIFY(!globals().tools.release_node);
     QVERIFY(globals().current_document != gone);
-    if (clipped == gone)
-        QVERIFY(globals().clipboard.objects.isEmpty());
-    else
-        QCOMPARE(globals().clipboard.objects, QList<myObject *>({text}));
+    // The copies are the clipboard's own, whichever document went.
+    QCOMPARE(globals().clipboard.records.objects.size(), 1);
+    QCOMPARE(globals().clipboard.records.objects.first()->text, QStringLiteral("clipped"));
+    QVERIFY(globals().clipboard.records.objects.first() != text);
     QVERIFY(!globals().project->views.contains(gone));
     // Follow every link left: under the sanitizers a freed record would show.
     for (myDocument *d : globals().project->views) {

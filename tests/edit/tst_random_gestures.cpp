@@ -1,9 +1,15 @@
 // The example project edited by a long seeded random sequence of gestures
 // (drags and moves of the selection, node drags, rotations, mirrors, side
-// changes of footprints, deletions, now and then an undo), each one macro on
-// its document's undo stack as the user's operation pushes it. After every step the connections
-// must be whole; undoing everything must give back exactly the design that
-// was loaded, and redoing everything exactly the edited one.
+// changes of footprints, deletions, now and then an undo; in a second run
+// also cut, copy, paste, duplicate, Edit Position, wire width, and a sheet
+// copied from and removed before the paste), each one macro on its
+// document's undo stack as the user's operation pushes it. After every step
+// the connections must be whole; undoing everything must give back exactly
+// the design that was loaded (the file written is the opened one, byte for
+// byte), and redoing everything exactly the edited one.
+#include "dialogs/layout_length.h"
+#include "dialogs/win_move_to.h"
+#include "edit/clipboard.h"
 #include "edit/design_form.h"
 #include "edit/edit_steps.h"
 #include "edit/edit_transform.h"
@@ -17,6 +23,9 @@
 #include "model/globals.h"
 #include "model/object.h"
 #include "support/test_support.h"
+#include "tools/placing_tool.h"
+#include <QCheckBox>
+#include <QPushButton>
 #include <QUndoStack>
 #include <QtTest>
 #include <memory>
@@ -32,13 +41,16 @@ QString source(const QString &relative)
 
 struct edited_design {
     test_state state;
-    myProject project;
     std::vector<std::unique_ptr<myGraphicsView>> views;
     std::mt19937 rng;
     QStringList log;   // the gestures applied, for a failure message
     QHash<const myDocument *, int> loaded_size;
+    // Cut, copy, paste, duplicate, Edit Position, wire width and a removed
+    // sheet join the gestures.
+    bool clipboard_gestures = false;
+    QByteArray opened;   // the XML text of the opened file
 
-    explicit edited_design(unsigned seed) : rng(seed) {}
+    explicit edited_design(unsigned seed) : rng(seed) { globals().project = std::make_unique<myProject>(); }
     ~edited_design()
     {
         for (auto &v : views)
@@ -46,14 +58,17 @@ struct edited_design {
         views.clear();
         globals().current_document = nullptr;
     }
+    myProject &project() { return *globals().project; }
+    // The XML text the writer gives for the design as it is now.
+    QByteArray written() { return build_xml(project(), FILE_PROJECT); }
 
     bool load(const QString &path)
     {
         int type = 0;
-        if (!read_file(path, project, type) || type != FILE_PROJECT)
+        if (!read_container(path, opened) || !read_file(path, project(), type) || type != FILE_PROJECT)
             return false;
         globals().open_file_type = type;
-        for (myDocument *doc : project.views) {
+        for (myDocument *doc : project().views) {
             // Nodes nothing uses are dropped on opening.
             QList<node_data *> kept;
             for (node_data *n : doc->nodes)
@@ -135,6 +150,12 @@ struct edited_design {
         myDocument *doc = view.document();
         globals().current_document = doc;
         globals().tools.gesture_prepared = false;
+        if (clipboard_gestures && chance(30)) {
+            const bool done = clipboard_gesture(view);
+            set_moving_marks(*doc, moving_marks::reset);
+            deselect_all(doc);
+            return done;
+        }
         const bool sch = doc->is_schematic;
         const int roll = pick(100);
         bool done = true;
@@ -203,6 +224,126 @@ struct edited_design {
         set_moving_marks(*doc, moving_marks::reset);
         deselect_all(doc);
         return done;
+    }
+
+    // The placement under way put down at its source's place plus d, as a
+    // click there does.
+    bool place_at(myGraphicsView &view, const QRect &source, const QPoint &d)
+    {
+        auto *t = dynamic_cast<placing_tool *>(view.tool());
+        if (!t)
+            return false;
+        const QRect now = records_rect(globals().floating);
+        translate_records(globals().floating, source.left() + d.x() - now.left(), source.top() + d.y() - now.top(),
+                          view.document());
+        t->place();
+        return true;
+    }
+
+    // A sheet that lives for one gesture: what the clipboard holds is pasted
+    // on it (a paste across sheets), a wire is drawn, everything on it is
+    // copied, and the sheet is removed before any later paste.
+    bool scratch_sheet()
+    {
+        project_entry *e = project().add_document(DOC_SCHEMATIC, QStringLiteral("Scratch"));
+        myDocument *doc = e->doc;
+        auto view = std::make_unique<myGraphicsView>(doc);
+        globals().current_document = doc;
+        if (paste_allowed(*doc, FILE_PROJECT)) {
+            const QRect source = records_rect(globals().clipboard.records);
+            if (start_paste(*view))
+                place_at(*view, source, QPoint(0, 0));
+        }
+        node_data *a = doc->create_node(0, 0);
+        node_data *b = doc->create_node(25000, 0);
+        doc->nodes << a << b;
+        myObject *w = doc->create_object(OBJ_WIRE);
+        w->layer = w->layer_to = LAYER_WIRE;
+        w->pen_width = 1000;
+        w->node1 = a;
+        w->node2 = b;
+        a->connections << w;
+        b->connections << w;
+        w->refresh(doc);
+        doc->scene.add(w);
+        select_all(view.get());
+        const bool copied = copy_selection(*view);
+        view->undo_stack()->clear();
+        view.reset();
+        project().remove_entry(project().entries.size() - 1);
+        globals().current_document = nullptr;
+        log << QStringLiteral("copy from a removed sheet");
+        return copied;
+    }
+
+    bool clipboard_gesture(myGraphicsView &view)
+    {
+        myDocument *doc = view.document();
+        const bool sch = doc->is_schematic;
+        const int roll = pick(100);
+        if (roll < 15) {
+            if (!select_some(view))
+                return false;
+            log << QStringLiteral("copy on %1").arg(doc->name);
+            return copy_selection(view);
+        }
+        if (roll < 25) {
+            if (doc->scene.size() <= loaded_size.value(doc) * 2 / 3 || !select_some(view))
+                return false;
+            log << QStringLiteral("cut on %1").arg(doc->name);
+            return cut_selection(view);
+        }
+        if (roll < 45) {
+            if (!paste_allowed(*doc, FILE_PROJECT))
+                return false;
+            const QRect source = records_rect(globals().clipboard.records);
+            const QPoint d = displacement(view);
+            log << QStringLiteral("paste %1,%2 on %3").arg(d.x()).arg(d.y()).arg(doc->name);
+            return start_paste(view) && place_at(view, source, d);
+        }
+        if (roll < 65) {
+            if (!select_some(view))
+                return false;
+            record_lists selected;
+            selected.objects = doc->selection;
+            selected.components = doc->selected_components;
+            const QRect source = records_rect(selected);
+            const QPoint d = displacement(view);
+            log << QStringLiteral("duplicate %1,%2 on %3").arg(d.x()).arg(d.y()).arg(doc->name);
+            return start_duplicate(view) && place_at(view, source, d);
+        }
+        if (roll < 80) {
+            if (sch || !select_some(view))
+                return false;
+            const QPoint d = chance(20) ? QPoint(0, 0) : displacement(view);
+            const bool dup = chance(50);
+            log << QStringLiteral("edit position %1 %2,%3 on %4").arg(dup ? "duplicate" : "drag").arg(d.x()).arg(d.y()).arg(doc->name);
+            win_move_to dialog(&view, QStringLiteral("Edit Position"));
+            if (dialog.relative)
+                dialog.relative->setChecked(true);
+            dialog.x_input->set_value(d.x());
+            dialog.y_input->set_value(globals().y_axis_is_up ? -d.y() : d.y());
+            (dup ? dialog.duplicate_button : dialog.drag_button)->click();
+            return true;
+        }
+        if (roll < 92) {
+            if (sch)
+                return false;
+            deselect_all(doc);
+            QList<myObject *> wires;
+            for (myObject *o : doc->scene)
+                if (o->kind == OBJ_WIRE && !o->component)
+                    wires << o;
+            if (wires.isEmpty())
+                return false;
+            for (int i = 0, n = 1 + pick(3); i < n; ++i)
+                wires[pick(wires.size())]->set_selected(true, doc);
+            const double width = QList<double>{1000, 2500, 5000, 12000}[pick(4)];
+            log << QStringLiteral("wire width %1 on %2").arg(width).arg(doc->name);
+            set_width_of_selection(view, width, QStringLiteral("Wire Width"));
+            return true;
+        }
+        return scratch_sheet();
     }
 
     // Node edit: the end of a wire pulled away from what it joins, put down
@@ -284,6 +425,8 @@ class tst_random_gestures : public QObject {
 private slots:
     void undo_all_restores_the_design_data();
     void undo_all_restores_the_design();
+    void clipboard_gestures_undo_to_the_opened_file_data();
+    void clipboard_gestures_undo_to_the_opened_file();
 };
 
 void tst_random_gestures::undo_all_restores_the_design_data()
@@ -298,11 +441,25 @@ void tst_random_gestures::undo_all_restores_the_design_data()
     QTest::newRow("seed 1169, loop joined") << 1169u << 400;
 }
 
+void tst_random_gestures::clipboard_gestures_undo_to_the_opened_file_data()
+{
+    QTest::addColumn<unsigned>("seed");
+    QTest::addColumn<int>("steps");
+    for (unsigned seed : {4u, 7u, 11u, 19u, 42u, 99u, 256u, 1001u})
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << 300;
+}
+
+void tst_random_gestures::clipboard_gestures_undo_to_the_opened_file()
+{
+    undo_all_restores_the_design();
+}
+
 void tst_random_gestures::undo_all_restores_the_design()
 {
     QFETCH(unsigned, seed);
     QFETCH(int, steps);
     edited_design d(seed);
+    d.clipboard_gestures = QTest::currentTestFunction() == QLatin1String("clipboard_gestures_undo_to_the_opened_file");
     QVERIFY(d.load(source(QStringLiteral("data/Projects/Power_Indicator.mvx"))));
     QVERIFY2(d.broken().isEmpty(), qPrintable(d.broken()));
     const QList<QStringList> original = d.forms();
@@ -326,6 +483,8 @@ void tst_random_gestures::undo_all_restores_the_design()
     const QString u = d.undo_all();
     QVERIFY2(u.isEmpty(), qPrintable(u));
     QVERIFY2(d.forms() == original, qPrintable(d.difference(d.forms(), original)));
+    // Everything is back where it stood: the file written is the opened one.
+    QVERIFY(d.written() == d.opened);
 
     const QString r = d.redo_all();
     QVERIFY2(r.isEmpty(), qPrintable(r));

@@ -613,23 +613,24 @@ void tst_undo_commands::cut_undo_forgets_the_clipboard()
     m.ellipse->set_selected(true, &m.doc);
     // What Copy put on the clipboard (copies of the cut objects).
     clipboard_state &clip = globals().clipboard;
-    clip.objects << m.doc.create_object(OBJ_RECTANGLE) << m.doc.create_object(OBJ_ELLIPSE);
+    clip.records.objects << clip.records.create_object(OBJ_RECTANGLE) << clip.records.create_object(OBJ_ELLIPSE);
+    ++clip.serial;
 
     m.stack.beginMacro(QStringLiteral("Cut"));
     m.stack.push(new delete_selection);
     m.stack.push(new clipboard_clear);
     m.stack.endMacro();
     QVERIFY(!m.doc.scene.contains(m.rect) && !m.doc.scene.contains(m.ellipse));
-    QCOMPARE(clip.objects.size(), 2);   // the cut keeps what it copied
+    QCOMPARE(clip.records.objects.size(), 2);   // the cut keeps what it copied
 
     m.stack.undo();
     QVERIFY(m.doc.scene.contains(m.rect) && m.doc.scene.contains(m.ellipse));
-    QVERIFY(clip.objects.isEmpty() && clip.components.isEmpty() && clip.nodes.isEmpty());
+    QVERIFY(clip.records.objects.isEmpty() && clip.records.components.isEmpty() && clip.records.nodes.isEmpty());
     QVERIFY2(m.form() == s0, qPrintable(design_form::first_difference(m.form(), s0)));
 
     m.stack.redo();
     QVERIFY(!m.doc.scene.contains(m.rect) && !m.doc.scene.contains(m.ellipse));
-    QVERIFY(clip.objects.isEmpty());
+    QVERIFY(!clip.holds_something());
 }
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,13 @@
+#include "tools/mouse_tool.h"
+#include "edit/my_graphics_view.h"
+#include "tools/placing_tool.h"
+
+std::unique_ptr<mouse_tool> make_mouse_tool(int t, myGraphicsView &view)
+{
+    switch (t) {
+    case myGraphicsView::tool_placing:
+        return std::make_unique<placing_tool>(view);
+    default:
+        return nullptr;
+    }
+}
