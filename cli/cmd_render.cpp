@@ -1,6 +1,7 @@
 // molvex-cli render: paints one schematic or board of a file into a PNG image,
 // as a view of the image's size shows it after "All Objects".
 #include "cli/commands.h"
+#include "cli/choose_document.h"
 #include "font/vector_font.h"
 #include "io/file_format.h"
 #include "io/safe_write.h"
@@ -19,42 +20,6 @@ int usage()
 {
     return cli_fail(QStringLiteral(
         "Usage: molvex-cli render FILE OUT.png [--document NAME|INDEX] [--size WxH] [--width W] [--height H] [--mode gerber|draft] [--area X,Y,W,H] [--layers KEY,...]"));
-}
-
-// The document named by `which`: its exact name, else its position (from 1)
-// in the file's document list; by default the first schematic or board that
-// holds something.
-myDocument *choose_document(myProject &project, const QString &which, QString &error)
-{
-    if (which.isNull()) {
-        // An empty first sheet (a board-only project) is passed over.
-        for (const project_entry &e : project.entries)
-            if (e.doc && !e.doc->scene.isEmpty())
-                return e.doc;
-        for (const project_entry &e : project.entries)
-            if (e.doc)
-                return e.doc;
-        error = QStringLiteral("The file holds no schematic or board.");
-        return nullptr;
-    }
-    for (const project_entry &e : project.entries)
-        if (e.name() == which) {
-            if (e.doc)
-                return e.doc;
-            error = QStringLiteral("\"%1\" is an information page, not a schematic or board.").arg(which);
-            return nullptr;
-        }
-    bool ok = false;
-    const int index = which.toInt(&ok);
-    if (ok && index >= 1 && index <= project.entries.size()) {
-        const project_entry &e = project.entries[index - 1];
-        if (e.doc)
-            return e.doc;
-        error = QStringLiteral("Document %1 is an information page, not a schematic or board.").arg(index);
-        return nullptr;
-    }
-    error = QStringLiteral("No document \"%1\" in the file.").arg(which);
-    return nullptr;
 }
 
 bool read_size(const QString &text, int &out)
