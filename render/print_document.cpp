@@ -173,6 +173,25 @@ bool print_error()
 
 } // namespace
 
+bool paint_in_bands(const myDocument &doc, const QTransform &transform, const QSize &paper,
+                    qint64 memory_bound, const std::function<bool(const QImage &, const QPoint &)> &draw)
+{
+    const qint64 row_bytes = std::max<qint64>(1, qint64(paper.width()) * 4);
+    const int band = int(std::max<qint64>(1, std::min<qint64>(paper.height(), memory_bound / row_bytes)));
+    auto step = report_progress(QCoreApplication::translate("win_print", "Printing"));
+    for (int top = 0; top < paper.height(); top += band) {
+        const QRect area(0, top, paper.width(), std::min(band, paper.height() - top));
+        const QImage image = print_band(doc, transform, area);
+        if (image.isNull())
+            return print_error();
+        if (!draw(image, area.topLeft()))
+            return false;
+        if (step && !step->advance(top + area.height(), paper.height()))
+            return false;   // cancelled: nothing more to say
+    }
+    return true;
+}
+
 bool print_document(const myDocument &doc, int file_type, QPagedPaintDevice &device, const print_options &options)
 {
     colour_mode_guard colours(options.colour_mode);
@@ -189,21 +208,10 @@ bool print_document(const myDocument &doc, int file_type, QPagedPaintDevice &dev
         paint_scene_for_print(painter, doc, view);
         return painter.end();
     }
-    const qint64 row_bytes = qint64(paper.width()) * 4;
-    const int band = int(std::max<qint64>(1, std::min<qint64>(paper.height(), options.image_memory_bound / row_bytes)));
-    auto step = report_progress(QCoreApplication::translate("win_print", "Printing"));
-    for (int top = 0; top < paper.height(); top += band) {
-        const QRect area(0, top, paper.width(), std::min(band, paper.height() - top));
-        const QImage image = print_band(doc, transform, area);
-        if (image.isNull()) {
-            painter.end();
-            return print_error();
-        }
-        painter.drawImage(area.topLeft(), image);
-        if (step && !step->advance(top + area.height(), paper.height())) {
-            painter.end();
-            return false;   // cancelled: nothing more to say
-        }
-    }
-    return painter.end();
+    bool drawn = paint_in_bands(doc, transform, paper, options.image_memory_bound,
+                                [&painter](const QImage &band, const QPoint &at) {
+                                    painter.drawImage(at, band);
+                                    return true;
+                                });
+    return painter.end() && drawn;
 }

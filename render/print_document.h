@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 #include <QTransform>
+#include <functional>
 
 class QImage;
 class QPagedPaintDevice;
@@ -60,6 +61,14 @@ bool print_landscape(const myDocument &doc, int file_type, bool board_landscape)
 // Paints `area` (device pixels) of the print of doc with transform into a
 // white image; a null image when it cannot be allocated.
 QImage print_band(const myDocument &doc, const QTransform &transform, const QRect &area);
+
+// Paints the print of doc on a paper of paper_dots pixels in horizontal bands
+// of at most memory_bound bytes each (at least one row), top to bottom,
+// handing each to draw with its top-left corner. Stops when draw answers
+// false; answers false when a band cannot be allocated ("Print error.") or
+// the user cancels.
+bool paint_in_bands(const myDocument &doc, const QTransform &transform, const QSize &paper_dots,
+                    qint64 memory_bound, const std::function<bool(const QImage &, const QPoint &)> &draw);
 
 // Prints doc on device (its page size, orientation, resolution and zero
 // margins already set) with the options: colours switched for the colour
