@@ -66,7 +66,13 @@ win_pdf_print_dialog::win_pdf_print_dialog(QPrinter *printer, QWidget *parent, Q
     if (entry < 0)
         entry = 22;
     const QRectF mm = printer->pageLayout().fullRect(QPageLayout::Millimeter);
-    const int w = qRound(mm.width() * 100000.0 / 25.4), h = qRound(mm.height() * 100000.0 / 25.4);
+    int w = qRound(mm.width() * 100000.0 / 25.4), h = qRound(mm.height() * 100000.0 / 25.4);
+    if (paper_sizes[entry].page_size != 30) {
+        // A standard paper shows its own sides, not their round trip through mm.
+        const paper_size &p = paper_sizes[entry];
+        w = w >= h ? p.long_side : p.short_side;
+        h = w == p.long_side ? p.short_side : p.long_side;
+    }
     auto *grid = new QGridLayout(this);
     grid->setSpacing(6);
     grid->setContentsMargins(8, 8, 8, 8);

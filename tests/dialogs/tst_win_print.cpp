@@ -163,6 +163,15 @@ void tst_win_print::pdf_page_setup()
     test_state state;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    {
+        win_pdf_print_dialog d(&printer, nullptr, flags);
+        QCOMPARE(d.size_input()->combo()->currentText(), QStringLiteral("A4"));
+        QVERIFY(d.size_input()->landscape_button()->isChecked());
+        QCOMPARE(d.size_input()->width_value(), 1169289);
+        QCOMPARE(d.size_input()->height_value(), 826770);
+    }
     // A typed custom size is what the printer gets.
     {
         win_pdf_print_dialog d(&printer, nullptr, flags);
