@@ -40,6 +40,19 @@ QPrinter *printer_of(QObject *window, bool pdf)
 
 } // namespace
 
+void win_main::run_print_dialog(bool pdf)
+{
+    end_tool_operation();
+    app_state &g = globals();
+    if (!g.current_document)
+        return;
+    win_print dialog(g.current_document, g.open_file_type, printer_of(this, pdf), pdf, this,
+                     Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                         | Qt::MSWindowsFixedSizeDialogHint);
+    dialog.file_hook = file_dialog;
+    run_dialog ? run_dialog(dialog) : dialog.exec();
+}
+
 void win_main::file_print()
 {
     if (QTextEdit *page = current_info_page) {
@@ -52,14 +65,7 @@ void win_main::file_print()
             return;
         }
     }
-    end_tool_operation();
-    app_state &g = globals();
-    if (!g.current_document)
-        return;
-    win_print dialog(g.current_document, g.open_file_type, printer_of(this, false), false, this,
-                     Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                         | Qt::MSWindowsFixedSizeDialogHint);
-    run_dialog ? run_dialog(dialog) : dialog.exec();
+    run_print_dialog(false);
 }
 
 void win_main::file_print_to_pdf()
@@ -76,13 +82,5 @@ void win_main::file_print_to_pdf()
             return;
         }
     }
-    end_tool_operation();
-    app_state &g = globals();
-    if (!g.current_document)
-        return;
-    win_print dialog(g.current_document, g.open_file_type, printer_of(this, true), true, this,
-                     Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                         | Qt::MSWindowsFixedSizeDialogHint);
-    dialog.file_hook = file_dialog;
-    run_dialog ? run_dialog(dialog) : dialog.exec();
+    run_print_dialog(true);
 }

@@ -1,5 +1,10 @@
 #include "cli/choose_document.h"
+#include "cli/commands.h"
+#include "font/vector_font.h"
+#include "io/file_format.h"
 #include "model/document.h"
+#include "model/globals.h"
+#include <memory>
 
 // The document named by `which`: its exact name, else its position (from 1)
 // in the file's document list; by default the first schematic or board that
@@ -37,3 +42,28 @@ myDocument *choose_document(myProject &project, const QString &which, QString &e
     return nullptr;
 }
 
+
+myDocument *open_document(const QString &file, const QString &which)
+{
+    app_state &g = globals();
+    if (!load_vector_font()) {
+        cli_fail(QStringLiteral("Can't load internal vector font in:\n%1").arg(g.vector_font_dir));
+        return nullptr;
+    }
+    auto project = std::make_unique<myProject>();
+    int type = FILE_NONE;
+    if (!read_file(file, *project, type))
+        return nullptr;
+    QString error;
+    myDocument *doc = choose_document(*project, which, error);
+    if (!doc) {
+        cli_fail(error);
+        return nullptr;
+    }
+    g.open_file_type = type;
+    g.project = std::move(project);
+    g.current_document = doc;
+    if (type == FILE_PROJECT)
+        g.project->number_pages(labelling_date());
+    return doc;
+}

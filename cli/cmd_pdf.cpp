@@ -105,22 +105,10 @@ int run_pdf(const QStringList &args)
     if (files[1].isEmpty())
         return cli_fail(QStringLiteral("The output file name is empty."));
 
-    app_state &g = globals();
-    if (!load_vector_font())
-        return cli_fail(QStringLiteral("Can't load internal vector font in:\n%1").arg(g.vector_font_dir));
-    auto project = std::make_unique<myProject>();
-    int type = FILE_NONE;
-    if (!read_file(files[0], *project, type))
-        return 1;
-    QString error;
-    myDocument *doc = choose_document(*project, which, error);
+    myDocument *doc = open_document(files[0], which);
     if (!doc)
-        return cli_fail(error);
-    g.open_file_type = type;
-    g.project = std::move(project);
-    g.current_document = doc;
-    if (type == FILE_PROJECT)
-        g.project->number_pages(labelling_date());
+        return 1;
+    const int type = globals().open_file_type;
 
     // The paper: as asked; else the schematic's own page, or A4 for a board.
     int paper = paper_arg.isEmpty() ? (doc->is_schematic ? paper_index(*doc) : 3) : paper_by_name(paper_arg);

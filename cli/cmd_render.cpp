@@ -110,23 +110,11 @@ int run_render(const QStringList &args)
     if (files[1].isEmpty())
         return cli_fail(QStringLiteral("The output file name is empty."));
 
-    app_state &g = globals();
-    if (!load_vector_font())
-        return cli_fail(QStringLiteral("Can't load internal vector font in:\n%1").arg(g.vector_font_dir));
-
-    auto project = std::make_unique<myProject>();
-    int type = FILE_NONE;
-    if (!read_file(files[0], *project, type))
-        return 1;
-    QString error;
-    myDocument *doc = choose_document(*project, which, error);
-    if (!doc)
-        return cli_fail(error);
-
     // The painted document is the current one of the open file, as in the program.
-    g.open_file_type = type;
-    g.project = std::move(project);
-    g.current_document = doc;
+    myDocument *doc = open_document(files[0], which);
+    if (!doc)
+        return 1;
+    app_state &g = globals();
     // The board draw mode is the file's, unless asked for.
     if (!mode.isEmpty())
         g.settings.live.PCB_pad_via_filled = mode == QLatin1String("gerber");
@@ -134,8 +122,6 @@ int run_render(const QStringList &args)
     if (!layers.isEmpty())
         for (int l = 0; l < layer_count; ++l)
             doc->layer_state[l][0] = layers.contains(l) ? 1 : 0;
-    if (type == FILE_PROJECT)
-        g.project->number_pages(labelling_date());
 
     const QSize size(width, height);
     view_geometry view = view_geometry::all_objects(*doc, size);
