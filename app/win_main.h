@@ -403,6 +403,8 @@ private:
     void load_font();
     // Ends the operation in progress of the current document's tool.
     void end_tool_operation();
+    // Runs the print dialog on the current schematic or board (PDF or printer).
+    void run_print_dialog(bool pdf);
     // Repaints the current document.
     void repaint_document();
     // Clears the selection of the current document.

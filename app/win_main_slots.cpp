@@ -3,9 +3,6 @@
 // move a slot out of this file when you give it a body.
 #include "app/win_main.h"
 
-// ---- Printing ----
-void win_main::file_print() {}
-void win_main::file_print_to_pdf() {}
 
 
 // ---- Edit commands and selection ----
@@ -24,7 +21,6 @@ void win_main::line_exit() {}
 void win_main::documents_grid() {}
 void win_main::documents_artistic_grid() {}
 void win_main::documents_style() {}
-void win_main::documents_page() {}
 void win_main::documents_colours() {}
 void win_main::documents_workspace() {}
 void win_main::editor_style() {}

@@ -1,6 +1,7 @@
 // molvex-cli render: paints one schematic or board of a file into a PNG image,
 // as a view of the image's size shows it after "All Objects".
 #include "cli/commands.h"
+#include "cli/choose_document.h"
 #include "font/vector_font.h"
 #include "io/file_format.h"
 #include "io/safe_write.h"
@@ -19,42 +20,6 @@ int usage()
 {
     return cli_fail(QStringLiteral(
         "Usage: molvex-cli render FILE OUT.png [--document NAME|INDEX] [--size WxH] [--width W] [--height H] [--mode gerber|draft] [--area X,Y,W,H] [--layers KEY,...]"));
-}
-
-// The document named by `which`: its exact name, else its position (from 1)
-// in the file's document list; by default the first schematic or board that
-// holds something.
-myDocument *choose_document(myProject &project, const QString &which, QString &error)
-{
-    if (which.isNull()) {
-        // An empty first sheet (a board-only project) is passed over.
-        for (const project_entry &e : project.entries)
-            if (e.doc && !e.doc->scene.isEmpty())
-                return e.doc;
-        for (const project_entry &e : project.entries)
-            if (e.doc)
-                return e.doc;
-        error = QStringLiteral("The file holds no schematic or board.");
-        return nullptr;
-    }
-    for (const project_entry &e : project.entries)
-        if (e.name() == which) {
-            if (e.doc)
-                return e.doc;
-            error = QStringLiteral("\"%1\" is an information page, not a schematic or board.").arg(which);
-            return nullptr;
-        }
-    bool ok = false;
-    const int index = which.toInt(&ok);
-    if (ok && index >= 1 && index <= project.entries.size()) {
-        const project_entry &e = project.entries[index - 1];
-        if (e.doc)
-            return e.doc;
-        error = QStringLiteral("Document %1 is an information page, not a schematic or board.").arg(index);
-        return nullptr;
-    }
-    error = QStringLiteral("No document \"%1\" in the file.").arg(which);
-    return nullptr;
 }
 
 bool read_size(const QString &text, int &out)
@@ -145,23 +110,11 @@ int run_render(const QStringList &args)
     if (files[1].isEmpty())
         return cli_fail(QStringLiteral("The output file name is empty."));
 
-    app_state &g = globals();
-    if (!load_vector_font())
-        return cli_fail(QStringLiteral("Can't load internal vector font in:\n%1").arg(g.vector_font_dir));
-
-    auto project = std::make_unique<myProject>();
-    int type = FILE_NONE;
-    if (!read_file(files[0], *project, type))
-        return 1;
-    QString error;
-    myDocument *doc = choose_document(*project, which, error);
-    if (!doc)
-        return cli_fail(error);
-
     // The painted document is the current one of the open file, as in the program.
-    g.open_file_type = type;
-    g.project = std::move(project);
-    g.current_document = doc;
+    myDocument *doc = open_document(files[0], which);
+    if (!doc)
+        return 1;
+    app_state &g = globals();
     // The board draw mode is the file's, unless asked for.
     if (!mode.isEmpty())
         g.settings.live.PCB_pad_via_filled = mode == QLatin1String("gerber");
@@ -169,8 +122,6 @@ int run_render(const QStringList &args)
     if (!layers.isEmpty())
         for (int l = 0; l < layer_count; ++l)
             doc->layer_state[l][0] = layers.contains(l) ? 1 : 0;
-    if (type == FILE_PROJECT)
-        g.project->number_pages(labelling_date());
 
     const QSize size(width, height);
     view_geometry view = view_geometry::all_objects(*doc, size);
