@@ -11,7 +11,8 @@
 #include "rules/board_nets.h"
 #include "rules/insulation.h"
 #include <QCoreApplication>
-#include <QProgressDialog>
+#include "model/report.h"
+#include <memory>
 
 void board_arrived(myDocument *board, bool read)
 {
@@ -42,19 +43,13 @@ void win_main::documents_insulation_check()
         return;
     const clearance_values typed = dialog.values().check;
 
-    // Shown only when the check takes longer than half a second.
-    QProgressDialog progress(tr("Insulation Check"), tr("Cancel"), 0, 1000, this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    auto report = [&](qint64 done, qint64 total) {
-        progress.setValue(total > 0 ? int(done * 1000 / total) : 0);
-        QCoreApplication::processEvents();
-        return !progress.wasCanceled();
-    };
     deselect_all(view);
     g.highlight_active = true;
-    insulation_check(*doc, typed, report);
-    progress.reset();
+    {
+        // Shown only when the check takes longer than half a second.
+        const std::unique_ptr<progress> shown = report_progress(tr("Insulation Check"));
+        insulation_check(*doc, typed, [&](qint64 done, qint64 total) { return shown->advance(done, total); });
+    }
     g.drc.check = typed;
     repaint_document();
 }

@@ -71,7 +71,9 @@ int run_drc(const QStringList &args)
     myDocument *board = read_board(file, *project);
     if (!board)
         return 1;
-    const insulation_result r = insulation_check(*board, c, {}, keep_pad_nets);
+    const std::unique_ptr<progress> shown = report_progress(QStringLiteral("Insulation Check"));
+    const insulation_result r = insulation_check(
+        *board, c, [&](qint64 done, qint64 total) { return shown->advance(done, total); }, keep_pad_nets);
     for (const violation &v : r.violations)
         cli_out(violation_text(v));
     cli_out(QStringLiteral("violations: %1").arg(r.violations.size()));
@@ -86,7 +88,9 @@ int run_fill(const QStringList &args)
     myDocument *board = read_board(args[0], *project);
     if (!board)
         return 1;
-    const std::vector<plane_fill> planes = refill_board(*project, current_reporter());
+    const std::unique_ptr<progress> shown = report_progress(QStringLiteral("Filling ground planes"));
+    const std::vector<plane_fill> planes = refill_board(
+        *project, current_reporter(), [&](qint64 done, qint64 total) { return shown->advance(done, total); });
     for (const plane_fill &p : planes)
         cli_out(QStringLiteral("plane %1 net %2 segments %3").arg(p.plane->text).arg(p.net).arg(p.segments));
     return write_file(args[1], *project, FILE_PROJECT) ? 0 : 1;

@@ -152,6 +152,9 @@ void tst_rules_commands::insulation_check_marks_pairs()
     f.w->a_documents_insulation_check->trigger();
     QCOMPARE(user.title, QStringLiteral("Insulation Check"));
     QVERIFY(!shown.isEmpty());
+    // The check tells its progress (a dialog when it runs long).
+    QCOMPARE(f.state.reporter.progress_labels, QStringList{QStringLiteral("Insulation Check")});
+    QVERIFY(f.state.reporter.advances > 0);
     QVERIFY(globals().highlight_active);
     // Three footprints have pads of two nets closer than 50 thou.
     QCOMPARE(marked_count(*doc), 6);

@@ -247,6 +247,13 @@ void tst_insulation::cli_fill_then_render()
     cli_result r = run_molvex_cli({QStringLiteral("fill"), example, filled}, data);
     QCOMPARE(r.code, 0);
     QVERIFY(r.out.startsWith("plane GND net "));
+    QVERIFY2(r.err.isEmpty(), qPrintable(r.err));   // no progress unless asked
+    // --progress: the same result, with how far the fill came on stderr.
+    const QString shown = dir.filePath(QStringLiteral("shown.mvx"));
+    const cli_result p = run_molvex_cli({QStringLiteral("fill"), example, shown, QStringLiteral("--progress")}, data);
+    QCOMPARE(p.code, 0);
+    QCOMPARE(p.out, r.out);
+    QVERIFY2(p.err.endsWith(QStringLiteral("Filling ground planes: 100%")), qPrintable(p.err));
     myProject project;
     int type = 0;
     QVERIFY(read_file(filled, project, type));
