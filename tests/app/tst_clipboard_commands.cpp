@@ -3,6 +3,7 @@
 // history, Wire Width sets every selected track as one step and does
 // nothing without a selection.
 #include "app/win_main.h"
+#include "example_window.h"
 #include "dialogs/layout_length.h"
 #include "dialogs/win_object_prop.h"
 #include "edit/design_form.h"
@@ -21,39 +22,7 @@
 
 namespace {
 
-struct fixture {
-    test_state state;
-    std::unique_ptr<win_main> w;
-    bool ok = false;
-
-    fixture()
-    {
-        settings_sandbox::clear();
-        set_directories(source_path(QStringLiteral("data")));
-        w = std::make_unique<win_main>();
-        w->showNormal();
-        w->resize(1100, 800);
-        ok = QTest::qWaitForWindowExposed(w.get())
-             && w->open_file(source_path(QStringLiteral("data/Projects/Power_Indicator.mvx")));
-        QApplication::processEvents();
-    }
-    ~fixture()
-    {
-        globals().current_document = nullptr;
-        w.reset();
-    }
-    myGraphicsView *show(bool schematic)
-    {
-        for (int i = 0; i < w->tabs->count(); ++i) {
-            auto *v = qobject_cast<myGraphicsView *>(w->tabs->widget(i));
-            if (v && v->document()->is_schematic == schematic) {
-                w->tabs->setCurrentIndex(i);
-                QApplication::processEvents();
-                return v;
-            }
-        }
-        return nullptr;
-    }
+struct fixture : example_window {
     static QList<myObject *> tracks(const myDocument &doc, int count)
     {
         QList<myObject *> out;
