@@ -36,7 +36,7 @@ void win_main::actions_add()
         win_part_select select(this, dialog_flags, true, available_parts_list);
         if (run(select) == QDialog::Accepted && select.available_chosen()) {
             const available_part chosen = available_parts_list.value(select.available_index());
-            hand_to_placing(view, part_from_available(chosen, *doc, *g.project), g.highest_idstamp);
+            hand_to_placing(view, part_from_available(chosen, *doc, *g.project));
             return;
         }
     }
@@ -45,5 +45,5 @@ void win_main::actions_add()
     win_add_component browser(this, dialog_flags, false, doc->is_schematic, folders, a_actions_add->text());
     if (run(browser) != QDialog::Accepted)
         return;
-    hand_to_placing(view, part_from_browser(browser, *doc, *g.project, g.highest_idstamp), g.highest_idstamp);
+    hand_to_placing(view, part_from_browser(browser, *doc, *g.project, g.highest_idstamp));
 }

@@ -315,8 +315,9 @@ void fill_clipboard(myGraphicsView &view)
     ++clip.serial;
 }
 
-// The common start of Paste and Duplicate, once the floating set is filled.
-bool begin_placing(myGraphicsView &view, int purpose)
+// The common start of Paste, Duplicate and Insert Component, once the
+// floating set is filled.
+bool begin_placing(myGraphicsView &view, int purpose, bool rename = true)
 {
     app_state &g = globals();
     myDocument *doc = view.document();
@@ -326,7 +327,8 @@ bool begin_placing(myGraphicsView &view, int purpose)
         return false;
     }
     g.placing_purpose = purpose;
-    renumber(floating, *doc, g.open_file_type, g.project.get());
+    if (rename)
+        renumber(floating, *doc, g.open_file_type, g.project.get());
     myGraphicsView::updates_paused pause(&view);
     deselect_all(doc);
     // The moving marks are clear here: the operation in progress has just
@@ -414,6 +416,11 @@ bool start_duplicate(myGraphicsView &view)
         return false;
     clone_selection(*view.document(), globals().floating);
     return begin_placing(view, placing_duplicate);
+}
+
+bool start_insert_placing(myGraphicsView &view)
+{
+    return begin_placing(view, placing_add_component, false);
 }
 
 void duplicate_by(myGraphicsView &view, int dx, int dy)

@@ -82,6 +82,10 @@ bool paste_allowed(const myDocument &doc, int file_type);
 // place or Duplicate is refused.
 bool start_paste(myGraphicsView &view);
 bool start_duplicate(myGraphicsView &view);
+// Insert Component: the floating set, filled and named by the caller, is
+// placed as Paste places it (the same start, without renaming); the
+// placement stays for further copies until Escape.
+bool start_insert_placing(myGraphicsView &view);
 // Where a placement starting now puts the centre of the set: the pointer
 // when it is over the view, else the middle of the view; snapped.
 QPoint placing_anchor(myGraphicsView &view);

@@ -1,13 +1,12 @@
 #include "library/insert_component.h"
 #include "edit/my_graphics_view.h"
-#include "edit/snapping.h"
-#include "edit/undo_commands.h"
+#include "edit/clipboard.h"
+#include "edit/mouse_tools.h"
 #include "library/win_add_component.h"
 #include "model/document.h"
 #include "model/gates.h"
-#include <QCoreApplication>
+#include "model/globals.h"
 #include <QHash>
-#include <QUndoStack>
 
 namespace {
 
@@ -95,57 +94,29 @@ library_part part_from_available(const available_part &a, myDocument &doc, const
     if (!found)
         return library_part();
     library_part part = copy_component(*found, doc);
+    part.from_schematics = true;
     part.component->part = a.part;
     rebuild_gate_pins(*part.component, doc, part.nodes, false);
     return part;
 }
 
-myComponent *hand_to_placing(myGraphicsView *view, const library_part &part, int &idstamp_counter)
+bool hand_to_placing(myGraphicsView *view, const library_part &part)
 {
     myDocument *doc = view ? view->document() : nullptr;
     myComponent *c = part.component;
     if (!doc || !c)
-        return nullptr;
-    if (c->idstamp == 0) {
-        ++idstamp_counter;
-        c->idstamp = doc->is_schematic ? idstamp_counter : -idstamp_counter;
-    }
-    for (myObject *o : c->objects)
-        o->refresh(doc);
-    c->refresh_bounds();
-    // The centre of the part, snapped, goes to the middle of the view, snapped.
-    const QRect r = c->bounding_rect;
-    const QPoint from = nearest_grid(view, (r.left() + r.right()) / 2, (r.top() + r.bottom()) / 2);
-    const QPointF middle = view->visible_scene_rect().center();
-    QPoint d = nearest_grid(view, qRound(middle.x()), qRound(middle.y())) - from;
-    // Parts placed one after another do not land on each other: the part
-    // moves right in whole grid steps until its place is free.
-    const int step = qMax(1, int(grid_spacing(view)));
-    const int shift = (r.width() / step + 2) * step;
-    for (int tries = 0; tries < 40; ++tries) {
-        const QRect there = r.translated(d);
-        bool taken = false;
-        for (const myComponent *other : doc->components)
-            taken = taken || other->bounding_rect.intersects(there);
-        if (!taken)
-            break;
-        d.rx() += shift;
-    }
-    c->translate(d.x(), d.y());
-    for (node_data *n : part.nodes) {
-        n->x += d.x();
-        n->y += d.y();
-    }
-    for (myObject *o : c->objects)
-        o->refresh(doc);
-    c->refresh_bounds();
-
-    myGraphicsView::updates_paused paused(view->viewport());
-    QUndoStack *stack = view->undo_stack();
-    stack->beginMacro(QCoreApplication::translate("win_main", "Insert Component"));
-    for (node_data *n : part.nodes)
-        stack->push(new add_node(n));
-    stack->push(new add_component(c));
-    stack->endMacro();
-    return c;
+        return false;
+    app_state &g = globals();
+    finish_operation(view);
+    record_lists from;
+    from.components.append(c);
+    from.nodes = part.nodes;
+    g.floating.clear();
+    copy_records(from, g.floating, doc);
+    if (!start_insert_placing(*view))
+        return false;
+    // Set once what was in progress has ended (ending clears them).
+    view->gate_placement = c->part_count >= 2;
+    view->keep_idstamp = view->gate_placement && part.from_schematics;
+    return true;
 }

@@ -18,6 +18,7 @@ struct node_data;
 struct library_part {
     myComponent *component = nullptr;
     QList<node_data *> nodes;   // the anchor nodes of its pins or pads
+    bool from_schematics = false;   // a gate still missing, copied from a sheet
 };
 
 // Copies src (of any document) into doc as new records: the component, its
@@ -38,9 +39,13 @@ library_part part_from_browser(win_add_component &browser, myDocument &doc, cons
 // the gate. component is nullptr when no schematic holds that idstamp.
 library_part part_from_available(const available_part &a, myDocument &doc, const myProject &project);
 
-// Hands the part to the placing step. Until the placing tool carries a
-// floating set, the part is placed at once, centred on the middle of the view
-// and snapped to the grid (moved right in grid steps while another component
-// is there), as one "Insert Component" step on the view's undo stack. A component without an idstamp gets a fresh one from the counter
-// (negative on a board). Returns the component placed (nullptr: nothing).
-myComponent *hand_to_placing(myGraphicsView *view, const library_part &part, int &idstamp_counter);
+// Hands the part to the placing tool: a copy of the component, its objects
+// and nodes becomes the floating set, centred on the pointer (the middle of
+// the view when the pointer is elsewhere) and snapped; each click places it
+// as one "Insert Component" step. A one-gate part gets a fresh idstamp (negative
+// on a board) at every click and is named afresh for the next; a multi-gate
+// part from the browser places its gates one after another under the ident
+// and idstamp they share, then starts a new component; a gate from the
+// schematics keeps its ident and idstamp and is placed once. False when there
+// is nothing to place.
+bool hand_to_placing(myGraphicsView *view, const library_part &part);

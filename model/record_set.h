@@ -29,6 +29,9 @@ public:
     myObject *create_object(unsigned char kind) { return arena_->create_object(kind); }
     node_data *create_node(int x, int y) { return arena_->create_node(x, y); }
     myComponent *create_component() { return arena_->create_component(); }
+    // The owner of the set's records, for steps that make records through a
+    // document (its lists are not the set's lists).
+    myDocument &arena() { return *arena_; }
 
 private:
     std::unique_ptr<myDocument> arena_;

@@ -8,6 +8,7 @@
 #include "edit/undo_commands.h"
 #include "model/component.h"
 #include "model/document.h"
+#include "model/gates.h"
 #include "model/globals.h"
 #include "render/object_painter.h"
 #include "render/scene_painter.h"
@@ -71,12 +72,17 @@ void placing_tool::place()
         myGraphicsView::updates_paused pause(&v);
         QUndoStack *stack = v.undo_stack();
         stack->beginMacro(name);
-        place_records(v, g.floating, gates && keep);
+        // Gates keep the floating component's idstamp: the one their
+        // component shares (or, for a gate taken from the schematics, its own).
+        place_records(v, g.floating, gates);
         if (purpose == placing_add_component) {
-            // The next click places a further copy, named afresh.
+            // The next click places a further copy, named afresh, or the
+            // next gate of a multi-gate part.
             clone_selection(*doc, g.floating);
             if (!gates)
                 renumber(g.floating, *doc, g.open_file_type, g.project.get());
+            else if (!keep)
+                advance_floating_gate(*doc);
         }
         automatic_join(v);
         deselect_all(doc);
@@ -87,6 +93,18 @@ void placing_tool::place()
         finish_operation(&v);
     } else if (gates && keep) {
         finish_operation(&v);
+    }
+}
+
+void placing_tool::advance_floating_gate(const myDocument &doc)
+{
+    app_state &g = globals();
+    record_set &set = g.floating;
+    for (myComponent *c : set.components) {
+        advance_gate(*c, set.arena(), set.nodes, c->idstamp, g.highest_idstamp, g.project.get());
+        for (myObject *o : c->objects)
+            o->refresh(&doc);
+        c->refresh_bounds();
     }
 }
 

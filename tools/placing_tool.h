@@ -8,6 +8,8 @@
 #include "tools/mouse_tool.h"
 #include <QString>
 
+struct myDocument;
+
 class placing_tool : public mouse_tool {
 public:
     explicit placing_tool(myGraphicsView &view) : mouse_tool(view) {}
@@ -29,5 +31,9 @@ public:
     void place();
 
 private:
+    // After a gate is placed, the floating component shows the next gate
+    // (or the first gate of a new component under a fresh ident and idstamp).
+    static void advance_floating_gate(const myDocument &doc);
+
     QPoint reference_;
 };

@@ -15,10 +15,13 @@
 #include "model/document.h"
 #include "model/globals.h"
 #include "model/object.h"
+#include "font/vector_font.h"
+#include "render/object_painter.h"
 #include "support/test_support.h"
 #include "tools/placing_tool.h"
 #include <QCheckBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QUndoStack>
 #include <QtTest>
@@ -174,6 +177,7 @@ private slots:
     void placing_follows_the_pointer_and_a_click_places();
     void escape_gives_up_a_placement();
     void copies_never_share_records();
+    void placed_power_symbol_shows_its_name();
     void edit_position_moves_and_duplicates();
     void edit_position_absolute_shows_the_reference();
 };
@@ -531,6 +535,61 @@ void tst_clipboard::copies_never_share_records()
 
 // Edit Position on a board: Drag moves by the typed displacement and stays
 // open; Duplicate at (0, 0) copies all the same and then warns.
+// A power symbol showing its name shows it once placed, as the original does.
+void tst_clipboard::placed_power_symbol_shows_its_name()
+{
+    fixture f;
+    QVERIFY(load_vector_font(source_path(QStringLiteral("data/Internal_Vector_Font"))));
+    myDocument *sch = f.add(DOC_SCHEMATIC, QStringLiteral("Schematic 1"));
+    node_data *at = fixture::node(sch, 0, 0);
+    myObject *power = sch->create_object(OBJ_POWER);
+    power->layer = power->layer_to = LAYER_WIRE;
+    power->node1 = at;
+    at->owner = power;
+    power->shape = POWER_BAR;
+    power->text_position = 'T';
+    power->text = QStringLiteral("+5V");
+    power->text_height = 8;
+    power->fill = true;
+    power->refresh(sch);
+    sch->scene.add(power);
+
+    myGraphicsView &v = f.view(sch);
+    select_all(&v);
+    QVERIFY(copy_selection(v));
+    QVERIFY(start_paste(v));
+    fixture::click_place(v);
+    QCOMPARE(sch->scene.size(), 2);
+    const myObject *placed = nullptr;
+    for (const myObject *o : sch->scene)
+        if (o != power)
+            placed = o;
+    QVERIFY(placed && placed->kind == OBJ_POWER && placed->node1);
+    QVERIFY(placed->fill);
+    QCOMPARE(placed->text, power->text);
+
+    // Both drawn about their anchor at the same scale cover the same pixels.
+    auto picture = [&](const myObject &o) {
+        QImage img(200, 200, QImage::Format_RGB32);
+        img.fill(Qt::black);
+        QPainter p(&img);
+        shared_pen.setColor(Qt::white);
+        shared_brush.setColor(Qt::white);
+        QTransform m = QTransform::fromScale(0.005, 0.005);
+        m.translate(-double(o.node1->x) + 20000, -double(o.node1->y) + 20000);
+        paint_context ctx;
+        ctx.doc = sch;
+        paint_object(o, p, m, ctx);
+        return img;
+    };
+    const QImage original = picture(*power);
+    QCOMPARE(picture(*placed), original);
+    // The name is part of what is drawn.
+    power->fill = false;
+    QVERIFY(picture(*power) != original);
+    power->fill = true;
+}
+
 void tst_clipboard::edit_position_moves_and_duplicates()
 {
     fixture f;

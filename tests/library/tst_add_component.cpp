@@ -3,6 +3,8 @@
 // library: gates one after another, available gates, devices, footprints.
 #include "app/settings_sandbox.h"
 #include "app/win_main.h"
+#include "edit/design_form.h"
+#include "edit/mouse_tools.h"
 #include "edit/my_graphics_view.h"
 #include "library/win_add_component.h"
 #include "library/win_part_select.h"
@@ -10,6 +12,7 @@
 #include "model/globals.h"
 #include "support/library_fixture.h"
 #include "support/test_support.h"
+#include "tools/placing_tool.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -90,6 +93,16 @@ struct fixture {
     }
     myGraphicsView *view() const { return qobject_cast<myGraphicsView *>(w->current_view()); }
     myDocument *doc() const { return view()->document(); }
+    // A click of the placing tool: places what follows the pointer.
+    bool click() const
+    {
+        auto *t = dynamic_cast<placing_tool *>(view()->tool());
+        if (!t || !globals().tools.operation_in_progress)
+            return false;
+        t->place();
+        return true;
+    }
+    bool placing() const { return view()->current_tool == myGraphicsView::tool_placing; }
 
     // Chooses the row named name in the browser and accepts.
     static std::function<int(QDialog &)> choose(const QString &name)
@@ -272,9 +285,10 @@ void tst_add_component::part_select_new_ssf()
     QCOMPARE(d.part_count(), 0);
 }
 
-// Four Insert Components give U1A...U1D under one idstamp (the second to
-// fourth through the offered gates), the fifth starts U2A; each is one undo
-// step; with U1B gone, U1B is offered again and keeps U1's idstamp.
+// The chosen 74HC00 follows the pointer and each click places a gate, one
+// step each: U1A...U1D under one idstamp, then U2A; Escape ends. A gate
+// taken from the schematics keeps its ident and idstamp and is placed once;
+// with U1B gone, U1B is offered again and keeps U1's idstamp.
 void tst_add_component::gates_one_after_another()
 {
     fixture f;
@@ -283,20 +297,25 @@ void tst_add_component::gates_one_after_another()
     f.script << fixture::choose(QStringLiteral("74HC00N"));
     f.w->actions_add();
     QCOMPARE(f.seen, QStringList{"Insert Component"});
-    QCOMPARE(stack->count(), 1);
+    // Nothing is placed before the click; the part floats.
+    QVERIFY(f.placing());
+    QCOMPARE(stack->count(), 0);
+    QVERIFY(f.doc()->components.isEmpty());
+    QCOMPARE(globals().floating.components.size(), 1);
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(f.click());
+    QCOMPARE(f.idents(), (QStringList{"U1A:1", "U1B:1", "U1C:1", "U1D:1", "U2A:2"}));
+    QCOMPARE(stack->count(), 5);
     QCOMPARE(stack->undoText(), QStringLiteral("Insert Component"));
-    for (int i = 0; i < 3; ++i) {
-        f.script << fixture::select(true);
-        f.w->actions_add();
-    }
-    QCOMPARE(f.idents(), (QStringList{"U1A:1", "U1B:1", "U1C:1", "U1D:1"}));
-    QCOMPARE(stack->count(), 4);
-    // All gates placed: no part selection, the browser straight away.
-    f.seen.clear();
-    f.script << fixture::choose(QStringLiteral("74HC00N"));
-    f.w->actions_add();
-    QCOMPARE(f.seen, QStringList{"Insert Component"});
-    QCOMPARE(f.idents().last(), QStringLiteral("U2A:2"));
+    // The next gate follows until Escape.
+    QVERIFY(f.placing());
+    QCOMPARE(globals().floating.components.first()->ident, QStringLiteral("U2"));
+    QCOMPARE(globals().floating.components.first()->part, 2);
+    finish_operation(f.view());
+    QVERIFY(!f.placing());
+    QVERIFY(!globals().floating.holds_something());
+    QCOMPARE(stack->count(), 5);
+
     // Gate C shows its own pins with nodes of the document.
     const myComponent *c = f.doc()->components[2];
     QList<int> pins;
@@ -308,10 +327,24 @@ void tst_add_component::gates_one_after_another()
         }
     QCOMPARE(pins, (QList<int>{9, 10, 8}));
     QCOMPARE(c->value, QStringLiteral("74HC00N"));
+    QVERIFY(design_form::broken_invariant(*f.doc()).isEmpty());
 
-    // U2B..U2D are offered now; a new component instead gives U3A.
+    // U2B..U2D are offered: the first is placed once, under U2's idstamp.
+    f.seen.clear();
+    f.script << fixture::select(true);
+    f.w->actions_add();
+    QCOMPARE(f.seen, QStringList{"Add"});
+    QVERIFY(f.click());
+    QCOMPARE(f.idents().last(), QStringLiteral("U2B:2"));
+    QVERIFY(!f.placing());
+    QVERIFY(!f.click());
+    QCOMPARE(stack->count(), 6);
+
+    // A new component instead gives U3A.
     f.script << fixture::select(false) << fixture::choose(QStringLiteral("74HC00N"));
     f.w->actions_add();
+    QVERIFY(f.click());
+    finish_operation(f.view());
     QCOMPARE(f.idents().last(), QStringLiteral("U3A:3"));
     // Taking U1B away offers it again, first in the list.
     stack->setIndex(1);
@@ -319,6 +352,7 @@ void tst_add_component::gates_one_after_another()
     QCOMPARE(f.w->available_parts_list.first().text(), QStringLiteral("U1B"));
     f.script << fixture::select(true);
     f.w->actions_add();
+    QVERIFY(f.click());
     QCOMPARE(f.idents(), (QStringList{"U1A:1", "U1B:1"}));
     QCOMPARE(stack->count(), 2);
 }
@@ -330,7 +364,10 @@ void tst_add_component::device_sets_value_and_link()
     fixture f;
     f.script << fixture::choose(QStringLiteral("Resistor/0805")) << fixture::choose(QStringLiteral("Capacitor/0603"));
     f.w->actions_add();
+    QVERIFY(f.click());
+    // A new Insert Component ends the placement of the resistor.
     f.w->actions_add();
+    QVERIFY(f.click());
     QCOMPARE(f.idents(), (QStringList{"R1:1", "C1:2"}));
     const myComponent *r = f.doc()->components.first();
     QCOMPARE(r->value, QStringLiteral("0805"));
@@ -358,6 +395,7 @@ void tst_add_component::footprint_on_board()
         return fixture::choose(QStringLiteral("SOIC127P600X175-8N"))(d);
     };
     f.w->actions_add();
+    QVERIFY(f.click());
     QCOMPARE(f.doc()->components.size(), 1);
     const myComponent *u = f.doc()->components.first();
     QCOMPARE(u->ident, QStringLiteral("U1"));
@@ -365,6 +403,12 @@ void tst_add_component::footprint_on_board()
     QCOMPARE(u->pad_count(), 8);
     QCOMPARE(f.doc()->nodes.size(), 8);
     QCOMPARE(f.view()->undo_stack()->count(), 1);
+    // A one-gate part stays for further copies, each named afresh with an
+    // idstamp of its own.
+    QVERIFY(f.click());
+    QCOMPARE(f.doc()->components.last()->ident, QStringLiteral("U2"));
+    QVERIFY(f.doc()->components.last()->idstamp < 0 && f.doc()->components.last()->idstamp != u->idstamp);
+    f.view()->undo_stack()->undo();
     f.view()->undo_stack()->undo();
     QVERIFY(f.doc()->components.isEmpty() && f.doc()->nodes.isEmpty());
 }
