@@ -7,6 +7,7 @@
 #include "model/globals.h"
 #include "model/report.h"
 #include "model/units.h"
+#include "tools/tool_window.h"
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QActionGroup>
@@ -221,6 +222,7 @@ win_main::win_main(QWidget *parent) : QMainWindow(parent)
 
     a_actions_mode_drag->setChecked(true);
     a_actions_edit_node_all_layers->setChecked(true);
+    install_main_tool_window();
 }
 
 win_main::~win_main()
@@ -228,6 +230,7 @@ win_main::~win_main()
     // The document widgets go first, while the window can still take their
     // last signals; the documents themselves stay with the process state.
     destroy_document_widgets();
+    install_tool_window(nullptr);
     write_geometry();
     settings_->sync();
     if (the_main_window == this)

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QActionGroup;
@@ -29,6 +30,7 @@ struct myDocument;
 struct node_data;
 struct project_entry;
 class win_main;
+class tool_window;
 
 // One row of the action table: what the window builds every action from.
 struct action_def {
@@ -446,6 +448,12 @@ private:
     void transform_selection(const std::function<void(myGraphicsView &)> &op);
     // Checks the tool action of the view's current tool.
     void show_view_tool(const myGraphicsView *view);
+
+    friend class main_tool_window;
+    // Makes this window the one the mouse tools talk to.
+    void install_main_tool_window();
+    // What the mouse tools may ask of this window (installed while it lives).
+    std::unique_ptr<tool_window> tool_window_;
 
     QSettings *settings_ = nullptr;
     QHash<QTextEdit *, info_page *> info_records_;
