@@ -79,7 +79,7 @@ void win_drill::accept()
         report_info(drill_no_holes_message());
         return;
     }
-    if (result.status == drill_result::declined)
+    if (result.status == drill_result::declined || result.status == drill_result::cancelled)
         return;
     QDialog::accept();
 }

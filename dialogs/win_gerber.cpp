@@ -105,6 +105,10 @@ void win_gerber::accept()
     options.board_and_drills = board_and_drills;
     options.only_selected = c_only_selected->isChecked();
     options.program_version = program_version_;
-    all_written = write_gerber_files(*doc_, files, options, current_reporter());
+    bool cancelled = false;
+    all_written = write_gerber_files(*doc_, files, options, current_reporter(), nullptr, &cancelled);
+    // A cancelled run wrote nothing: the dialog stays for another try.
+    if (cancelled)
+        return;
     QDialog::accept();
 }

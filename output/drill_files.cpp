@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <memory>
 
 namespace {
 QString tr(const char *text) { return QCoreApplication::translate("win_drill", text); }
@@ -87,12 +88,24 @@ drill_result write_drill_files(const myDocument &doc, const drill_request &reque
             return result;
         }
     }
+    // Every file is made before the first is written, so Cancel changes nothing on disk.
+    const std::unique_ptr<progress> shown = rep.start_progress(tr("Writing drill files"));
+    QVector<QByteArray> contents;
+    for (const drill_span &span : spans) {
+        if (!shown->advance(contents.size(), spans.size())) {
+            result.status = drill_result::cancelled;
+            return result;
+        }
+        contents.append(write_drill_file(span));
+    }
+    shown->advance(spans.size(), spans.size());
     const QString cannot_write = tr("Cannot write file %1:\n%2");
     bool through_replaced = false;
-    for (const drill_span &span : spans) {
+    for (int i = 0; i < spans.size(); ++i) {
+        const drill_span &span = spans[i];
         const QString name = drill_file_name(request.directory, request.root, span.from, span.to, settings);
         QString why;
-        if (write_file_safely(name, write_drill_file(span), &why)) {
+        if (write_file_safely(name, contents[i], &why)) {
             result.written.append(name);
             through_replaced = through_replaced || name == through;
         } else {

@@ -53,7 +53,8 @@ struct drill_result {
     enum outcome {
         done,        // every span was tried; failed lists what could not be written
         no_holes,    // nothing to drill: nothing asked, nothing changed on disk
-        declined     // the user kept the old through-hole file: nothing changed
+        declined,    // the user kept the old through-hole file: nothing changed
+        cancelled    // the progress was cancelled before anything was written
     };
     outcome status = done;
     QStringList written;   // files written, in span order
@@ -69,6 +70,7 @@ QString drill_no_holes_message();
 // goes through the safe write, so a failure keeps the old file and is reported
 // ("Cannot write file %1:\n%2") while the other spans are still written. An
 // old through-hole file that no new span replaces is removed last, and only
-// when every new file was written. Messages and the question go to rep.
+// when every new file was written. Messages, the question and the progress
+// of a long run go to rep; Cancel comes before anything is written.
 drill_result write_drill_files(const myDocument &doc, const drill_request &request,
                                const design_settings &settings, reporter &rep);

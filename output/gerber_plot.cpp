@@ -11,6 +11,7 @@
 #include <QVector>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -347,18 +348,34 @@ QList<int> gerber_flagged_layers(const myDocument &doc)
 }
 
 bool write_gerber_files(const myDocument &doc, const QList<gerber_file> &files, const gerber_options &options,
-                        reporter &rep, QStringList *written)
+                        reporter &rep, QStringList *written, bool *cancelled)
 {
-    bool all = true;
-    QByteArray bytes;
+    if (cancelled)
+        *cancelled = false;
     QList<int> layers;
     for (const gerber_file &f : files)
         layers.append(f.layer);
     const QVector<object_run> runs = objects_of(doc, layers, options);
+    // Every file is plotted before the first is written, so a cancelled run
+    // leaves the folder as it was.
+    const std::unique_ptr<progress> shown = rep.start_progress(tr("Writing Gerber files"));
+    QVector<QByteArray> bytes(files.size());
+    QVector<QString> plot_errors(files.size());
+    for (int i = 0; i < files.size(); ++i) {
+        if (!shown->advance(i, files.size())) {
+            if (cancelled)
+                *cancelled = true;
+            return false;
+        }
+        if (!plot_run(runs[i], doc.is_schematic, options, bytes[i], &plot_errors[i]))
+            bytes[i].clear();
+    }
+    shown->advance(files.size(), files.size());
+    bool all = true;
     for (int i = 0; i < files.size(); ++i) {
         const gerber_file &f = files[i];
-        QString why;
-        if (!plot_run(runs[i], doc.is_schematic, options, bytes, &why) || !write_file_safely(f.path, bytes, &why)) {
+        QString why = plot_errors[i];
+        if (!why.isEmpty() || !write_file_safely(f.path, bytes[i], &why)) {
             rep.show(report_kind::warning, QStringLiteral("Molvex"), tr("Cannot write file %1:\n%2").arg(f.path, why));
             all = false;
             continue;

@@ -65,9 +65,11 @@ QList<int> gerber_flagged_layers(const myDocument &doc);
 // Writes every file through the safe write: a file that fails keeps what was
 // there, is reported as "Cannot write file %1:\n%2" through rep, and the
 // others are still written. written receives the paths written. True when
-// every file was written.
+// every file was written. Long runs show their progress through rep; every
+// file is plotted before the first is written, so Cancel writes nothing
+// (false, and *cancelled set).
 bool write_gerber_files(const myDocument &doc, const QList<gerber_file> &files, const gerber_options &options,
-                        reporter &rep, QStringList *written = nullptr);
+                        reporter &rep, QStringList *written = nullptr, bool *cancelled = nullptr);
 
 // Whether doc holds a ground plane while its planes are only sketched.
 bool gerber_planes_sketched(const myDocument &doc);

@@ -179,6 +179,35 @@ private slots:
         QCOMPARE(files_in(dir.path()).size(), 1);
     }
 
+    // Long runs show their progress; Cancel comes before anything is written,
+    // whichever span it falls on, and the old file stays.
+    void cancel_writes_nothing_data()
+    {
+        QTest::addColumn<int>("cancel_after");
+        QTest::newRow("before the first span") << 0;
+        QTest::newRow("before the second span") << 1;
+    }
+    void cancel_writes_nothing()
+    {
+        QFETCH(int, cancel_after);
+        test_state state;
+        QTemporaryDir dir;
+        myDocument board(false);
+        through_pad(board, 3149, 0, 0);
+        hole(board, OBJ_VIA, LAYER_COPPER_TOP, LAYER_SILK_BOTTOM, 1000, 30, 30);
+        QCOMPARE(collect_drill_spans(board, false).size(), 2);
+        QVERIFY(put(through_file(dir), "old"));
+        state.reporter.answers = QStringList{QStringLiteral("Yes")};
+        state.reporter.cancel_after = cancel_after;
+        const drill_result r = write_drill_files(board, {dir.path(), QStringLiteral("demo"), false}, settings,
+                                                 state.reporter);
+        QCOMPARE(r.status, drill_result::cancelled);
+        QVERIFY(r.written.isEmpty());
+        QCOMPARE(state.reporter.progress_labels, QStringList{QStringLiteral("Writing drill files")});
+        QCOMPARE(files_in(dir.path()), QStringList{QStringLiteral("demo_from_Top_to_Bottom.drl")});
+        QCOMPARE(read_file_bytes(through_file(dir)), QByteArray("old"));
+    }
+
     // The old through-hole file that no new span replaces goes once the new
     // files are written, and stays when one of them fails.
     void old_file_removed_only_after_success()

@@ -69,6 +69,7 @@ private slots:
     void board_and_drills();
     void file_names();
     void writing_files();
+    void cancel_writes_nothing();
     void beyond_the_format_keeps_the_old_file();
 
 private:
@@ -420,6 +421,31 @@ void tst_gerber_plot::writing_files()
         QCOMPARE(r.code, 0);
         QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
     }
+}
+
+void tst_gerber_plot::cancel_writes_nothing()
+{
+    myProject p;
+    myDocument *doc = build_board(p);
+    const QString out = dir_.filePath(QStringLiteral("cancelled"));
+    QVERIFY(QDir().mkpath(out));
+    const QList<gerber_file> files = gerber_file_list(gerber_layers(), out, QStringLiteral("b"), false);
+    scripted_reporter rep;
+    // Cancelled halfway through the plotting: not one file is on disk.
+    rep.cancel_after = files.size() / 2;
+    QStringList written;
+    bool cancelled = false;
+    QVERIFY(!write_gerber_files(*doc, files, gerber_options(), rep, &written, &cancelled));
+    QVERIFY(cancelled);
+    QVERIFY(written.isEmpty());
+    QVERIFY(rep.messages.isEmpty());
+    QCOMPARE(rep.progress_labels, QStringList{QStringLiteral("Writing Gerber files")});
+    QVERIFY(QDir(out).entryList(QDir::Files).isEmpty());
+    // Not cancelled: every file, and the flag stays clear.
+    rep.clear();
+    QVERIFY(write_gerber_files(*doc, files, gerber_options(), rep, &written, &cancelled));
+    QVERIFY(!cancelled);
+    QCOMPARE(written.size(), files.size());
 }
 
 void tst_gerber_plot::beyond_the_format_keeps_the_old_file()
