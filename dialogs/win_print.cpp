@@ -28,7 +28,7 @@
 QString ask_pdf_file_name(QWidget *parent, const file_dialog_fn &hook)
 {
     const QString title = QFileDialog::tr("Print to PDF");
-    const QString filter = QFileDialog::tr("Acrobat Reader (*.pdf)");
+    const QString filter = QFileDialog::tr("PDF document (*.pdf)");
     const QString directory = globals().directory_prj;
     QString name;
     if (hook) {

@@ -510,6 +510,18 @@ void draw_portrait(QPainter &p)
     page_lines(p, 5, 11, 5.5, 13.5);
 }
 
+// A page with a red band across it: a document to be printed as a file.
+void draw_pdf(QPainter &p)
+{
+    page(p, QRectF(2.5, 0.5, 11, 15), 3);
+    page_lines(p, 4.5, 11.5, 4.5, 6.5);
+    page_lines(p, 4.5, 11.5, 13.5, 13.5);
+    shape(p, rect_path(QRectF(1.5, 8, 13, 4.5), 1), red, 0.9);
+    p.setPen(QPen(Qt::white, 1.0));
+    for (qreal x : {4.0, 8.0, 12.0})
+        p.drawLine(QPointF(x - 1.5, 10.25), QPointF(x + 1.5, 10.25));
+}
+
 void draw_landscape(QPainter &p)
 {
     page(p, QRectF(0.5, 3.5, 15, 9), 3);
@@ -686,6 +698,7 @@ const icon icons[] = {
     {"mode_draw", draw_mode_draw},
     {"mode_erase", draw_mode_erase},
     {"pad", draw_pad},
+    {"pdf", draw_pdf},
     {"pin_b", draw_pin_b},
     {"pin_l", draw_pin_l},
     {"pin_r", draw_pin_r},

@@ -264,9 +264,16 @@ void tst_win_print::pdf_name_gets_its_suffix()
     test_state state;
     QTemporaryDir dir;
     const QString stem = dir.filePath(QStringLiteral("x"));
-    auto hook = [&](bool, const QString &, const QString &, const QString &) { return stem; };
+    QString title, filter;
+    auto hook = [&](bool, const QString &t, const QString &, const QString &f) {
+        title = t;
+        filter = f;
+        return stem;
+    };
     QCOMPARE(ask_pdf_file_name(nullptr, hook), stem + QStringLiteral(".pdf"));
     QVERIFY(state.reporter.messages.isEmpty());
+    QCOMPARE(title, QStringLiteral("Print to PDF"));
+    QCOMPARE(filter, QStringLiteral("PDF document (*.pdf)"));
     QFile f(stem + QStringLiteral(".pdf"));
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
