@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 #include "model/data_dirs.h"
 #include "model/globals.h"
+#include "model/large_pages.h"
 #include "model/report.h"
 #include <QDir>
 #include <QGuiApplication>
@@ -51,6 +52,7 @@ void cli_out(const QString &line)
 
 int main(int argc, char **argv)
 {
+    reserve_heap_in_large_pages();
     // Texts and images are drawn without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
