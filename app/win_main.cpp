@@ -604,8 +604,10 @@ bool win_main::maybe_save()
     const QString text = g.open_file_type == FILE_PROJECT
         ? tr("The project %1 has been modified. Do you want to save it now?")
         : tr("The symbol %1 has been modified. Do you want to save it now?");
+    // Escape keeps the file open, as Cancel does: a key pressed to get rid of
+    // the box must never throw the changes away.
     const int answer = report_ask(text.arg(current_file_name),
-                                  {tr("&Yes"), tr("&No"), tr("&Cancel")}, 0, 1,
+                                  {tr("&Yes"), tr("&No"), tr("&Cancel")}, 0, 2,
                                   QStringLiteral("Molvex"), report_kind::warning);
     if (answer == 1)
         return true;

@@ -521,7 +521,8 @@ void tst_file_commands::save_question_data()
     QTest::newRow("saved file, Yes saves and closes") << true << "&Yes" << "" << true << true;
     QTest::newRow("saved file, No closes without saving") << true << "&No" << "" << true << false;
     QTest::newRow("saved file, Cancel keeps it") << true << "&Cancel" << "" << false << false;
-    QTest::newRow("saved file, Escape means No") << true << "" << "" << true << false;
+    QTest::newRow("saved file, Escape keeps it as Cancel does") << true << "" << "" << false << false;
+    QTest::newRow("untitled, Escape keeps it") << false << "" << "" << false << false;
     QTest::newRow("untitled, Yes asks for a path") << false << "&Yes" << "first.mvx" << true << true;
     QTest::newRow("untitled, Yes, dialog cancelled") << false << "&Yes" << "" << false << false;
     QTest::newRow("untitled, Yes, path cannot be written") << false << "&Yes" << "bad" << false << false;

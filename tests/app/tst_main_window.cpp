@@ -841,8 +841,8 @@ void tst_main_window::close_sequence_data()
                                           << "The project amp.mvx has been modified. Do you want to save it now?";
     QTest::newRow("modified project, Cancel") << true << int(FILE_PROJECT) << "Cancel" << false
                                               << "The project amp.mvx has been modified. Do you want to save it now?";
-    // Escape goes to No.
-    QTest::newRow("modified symbol, Escape") << true << int(FILE_SYMBOL) << QString() << true
+    // Escape keeps the window open, as Cancel does.
+    QTest::newRow("modified symbol, Escape") << true << int(FILE_SYMBOL) << QString() << false
                                              << "The symbol amp.mvx has been modified. Do you want to save it now?";
 }
 
