@@ -3,7 +3,6 @@
 #include "model/document.h"
 #include "model/object.h"
 #include "rules/board_nets.h"
-#include <QCollator>
 #include <algorithm>
 #include <map>
 
@@ -36,7 +35,7 @@ QString conflict_text(const myObject &o)
 }
 
 struct net_row {
-    QStringList pads;
+    QList<const myObject *> pads;
     int tracks = 0;
     int vias = 0;
 };
@@ -57,22 +56,25 @@ QStringList board_net_lines(myDocument &board)
             continue;
         net_row &row = nets[o->net_key];
         if (o->kind == OBJ_PAD)
-            row.pads << pad_name(*o);
+            row.pads << o;
         else if (o->kind == OBJ_WIRE)
             ++row.tracks;
         else if (o->kind == OBJ_VIA)
             ++row.vias;
     }
-    QCollator natural;
-    natural.setNumericMode(true);
+    // Pads by ident, then by number: R1.2 before R1.10.
+    auto before = [](const myObject *a, const myObject *b) {
+        const QString ia = a->component ? a->component->ident : QString();
+        const QString ib = b->component ? b->component->ident : QString();
+        return ia != ib ? ia < ib : a->number < b->number;
+    };
     QStringList out;
     for (auto &entry : nets) {
         net_row &row = entry.second;
-        std::sort(row.pads.begin(), row.pads.end(),
-                  [&](const QString &a, const QString &b) { return natural.compare(a, b) < 0; });
+        std::stable_sort(row.pads.begin(), row.pads.end(), before);
         QString line = QStringLiteral("net %1:").arg(entry.first);
-        for (const QString &p : row.pads)
-            line += QLatin1Char(' ') + p;
+        for (const myObject *p : row.pads)
+            line += QLatin1Char(' ') + pad_name(*p);
         line += QStringLiteral(" tracks=%1 vias=%2").arg(row.tracks).arg(row.vias);
         out << line;
     }

@@ -147,6 +147,10 @@ void route_tool::press(const tool_event &e)
     // too: the pointer target is then measured from the new start, so a
     // double click where the route begins adds nothing.
     cursor_from_raw(&view(), e.point.x(), e.point.y());
+    // At the press point every direction gives the point itself; the
+    // direction stays undecided until the pointer leaves the press.
+    if (d->is_schematic)
+        t.routing_direction = '?';
     move(e);
 }
 

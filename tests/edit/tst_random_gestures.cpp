@@ -2,11 +2,15 @@
 // (drags and moves of the selection, node drags, rotations, mirrors, side
 // changes of footprints, deletions, now and then an undo; in a second run
 // also cut, copy, paste, duplicate, Edit Position, wire width, and a sheet
-// copied from and removed before the paste), each one macro on its
+// copied from and removed before the paste; in a third run routes of the
+// wire tool onto nodes and wires, with prompts answered at random and
+// Finish here or Finish on via), each one macro on its
 // document's undo stack as the user's operation pushes it. After every step
 // the connections must be whole; undoing everything must give back exactly
 // the design that was loaded (the file written is the opened one, byte for
-// byte), and redoing everything exactly the edited one.
+// byte), and redoing everything exactly the edited one. The nets of nodes
+// other than pads are derived, so the board nets are recomputed before
+// each comparison.
 #include "dialogs/layout_length.h"
 #include "dialogs/win_move_to.h"
 #include "edit/clipboard.h"
@@ -24,6 +28,7 @@
 #include "model/object.h"
 #include "support/test_support.h"
 #include "rules/board_nets.h"
+#include "rules/netlist.h"
 #include "tools/placing_tool.h"
 #include "tools/route_tool.h"
 #include <QCheckBox>
@@ -72,6 +77,8 @@ struct edited_design {
         if (!read_container(path, opened) || !read_file(path, project(), type) || type != FILE_PROJECT)
             return false;
         globals().open_file_type = type;
+        // Footprints know their schematic components, as in the program.
+        relink_partners(project());
         for (myDocument *doc : project().views) {
             // Nodes nothing uses are dropped on opening.
             QList<node_data *> kept;

@@ -54,7 +54,9 @@ void tst_net_listing::lists_nets_pads_and_conflicts()
 
 void tst_net_listing::cli_on_the_example()
 {
-    const cli_result r = run_molvex_cli({QStringLiteral("nets"), source_path(QStringLiteral("data/Projects/Power_Indicator.mvx"))});
+    // Run where the program's font is.
+    const cli_result r = run_molvex_cli({QStringLiteral("nets"), source_path(QStringLiteral("data/Projects/Power_Indicator.mvx"))},
+                                        source_path(QStringLiteral("data")));
     QCOMPARE(r.code, 0);
     const QStringList lines = QString::fromUtf8(r.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const QRegularExpression net_line(QStringLiteral("^net [1-9][0-9]*:( \\S+\\.[0-9]+)+ tracks=[0-9]+ vias=[0-9]+$"));
@@ -73,7 +75,7 @@ void tst_net_listing::cli_without_a_board()
     QDirIterator it(source_path(QStringLiteral("data/Library/SDT")), {QStringLiteral("*.ssf")}, QDir::Files,
                     QDirIterator::Subdirectories);
     QVERIFY(it.hasNext());
-    const cli_result symbol = run_molvex_cli({QStringLiteral("nets"), it.next()});
+    const cli_result symbol = run_molvex_cli({QStringLiteral("nets"), it.next()}, source_path(QStringLiteral("data")));
     QCOMPARE(symbol.code, 1);
     QVERIFY(symbol.err.contains(QLatin1String("holds no board")));
     const cli_result missing = run_molvex_cli({QStringLiteral("nets")});

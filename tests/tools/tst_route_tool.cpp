@@ -6,6 +6,7 @@
 // via, the routed-net highlight and the dynamic ratsnest.
 #include "../edit/view_fixture.h"
 #include "edit/selection.h"
+#include "edit/undo_commands.h"
 #include "model/report.h"
 #include "rules/board_nets.h"
 #include "tools/route_tool.h"
@@ -127,6 +128,7 @@ private slots:
     void finish_here_and_finish_on_via();
     void highlight_and_dynamic_ratsnest();
     void route_menu_after_the_document_kind();
+    void pad_net_survives_a_split_and_a_route_start();
 };
 
 // ---------------------------------------------------------------------------
@@ -156,7 +158,7 @@ void tst_route_tool::board_target()
     QCOMPARE(f.wires().size(), 1);
     // The route goes on from the target.
     QVERIFY(f.routing());
-    QCOMPARE(f.tool()->start_point(), target);
+    QCOMPARE(f.tool()->end_point(), target);
 }
 
 void tst_route_tool::schematic_hysteresis_data()
@@ -523,6 +525,33 @@ void tst_route_tool::route_menu_after_the_document_kind()
         QVERIFY(!f.routing());
         QCOMPARE(f.stack()->count(), 0);
     }
+}
+
+// A node drag splits a track end off a pad: the pad keeps its net on its new
+// node, and after a route start has recomputed the nets of the node left
+// behind, Undo gives the pad back its own net.
+void tst_route_tool::pad_net_survives_a_split_and_a_route_start()
+{
+    route_fixture f(false, 0.01);
+    QVERIFY(f.ok);
+    myObject *pad = f.net_pad(-15000, 0, 3);
+    node_data *node = pad->node1;
+    f.wire(node, f.node(0, 0), 1000);
+    f.stack()->beginMacro(QStringLiteral("Drag Node"));
+    f.stack()->push(new split_node(node));
+    f.stack()->endMacro();
+    QVERIFY(pad->node1 != node);
+    QCOMPARE(pad->node1->net, 3);
+    // A route elsewhere recomputes the nets: the node left behind has no
+    // owner now and loses the net.
+    f.route({QPoint(10000, 10000), QPoint(15000, 10000)});
+    f.view->finish_operation();
+    QCOMPARE(node->net, 0);
+    QCOMPARE(pad->node1->net, 3);
+    f.stack()->undo();
+    f.stack()->undo();
+    QCOMPARE(pad->node1, node);
+    QCOMPARE(node->net, 3);
 }
 
 QTEST_MAIN(tst_route_tool)
