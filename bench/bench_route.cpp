@@ -1,5 +1,6 @@
-// Routing on the benchmark boards (shared/boards): the start of a route on
-// a pad (board nets, highlight, dynamic ratsnest), one segment added with
+// Routing on the benchmark boards (shared/boards): the board nets as a
+// route start recomputes them, the whole first click of a route on a pad
+// (nets, highlight, dynamic ratsnest, the snap caches remade), one segment added with
 // both design-rule tests, one pointer move with the rubber track and the
 // dynamic ratsnest (with and without the repaint of the view), and a route
 // of 100 segments. Run from the build folder:
@@ -16,6 +17,7 @@
 #include "model/globals.h"
 #include "model/object.h"
 #include "rules/board_nets.h"
+#include "model/report.h"
 #include "rules/clearance.h"
 #include "tools/route_tool.h"
 #include <QApplication>
@@ -28,12 +30,30 @@
 
 namespace {
 
+// Answers every question with its default (Accept) and prints nothing, so
+// that a prompt costs what the program's check costs, not a line on stderr.
+class quiet_reporter : public reporter {
+public:
+    void show(report_kind, const QString &, const QString &) override {}
+    int ask(report_kind, const QString &, const QString &, const QStringList &, int default_button, int) override
+    {
+        return default_button;
+    }
+};
+
+void be_quiet()
+{
+    static quiet_reporter quiet;
+    set_reporter(&quiet);
+}
+
 struct loaded_board {
     std::unique_ptr<myProject> project;
     std::unique_ptr<myGraphicsView> view;
     myComponent *partner = nullptr;
     QPoint pad;     // a routed pad near the middle with room to its right
-    QPoint free_end;   // where the first segment goes
+    QPoint free_end;   // where the first segment goes: it touches no other net
+    bool clear = false;   // and it keeps the clearances
 };
 
 std::map<std::string, std::unique_ptr<loaded_board>> &boards()
@@ -44,6 +64,7 @@ std::map<std::string, std::unique_ptr<loaded_board>> &boards()
 
 loaded_board *board(const char *name)
 {
+    be_quiet();
     auto &b = boards()[name];
     if (!b) {
         b = std::make_unique<loaded_board>();
@@ -57,27 +78,37 @@ loaded_board *board(const char *name)
         for (myComponent *c : doc->components)
             c->partner = b->partner;
         recompute_board_nets(*doc);
-        // The pad of a net nearest the middle whose first segment to the
-        // right (2000 units) meets no other net within the clearances.
+        // The pad of a net nearest the middle whose first segment (2000
+        // units in one of the four directions) keeps the clearances, else
+        // at least touches no other net. The board is dense: most pads have
+        // other copper within the clearances on every side.
         QRect extent;
         for (const myObject *o : doc->scene)
             extent = extent.united(o->bounding_rect);
         const QPoint middle = extent.center();
-        double best = 1e300;
-        for (const myObject *o : doc->scene) {
-            if (o->kind != OBJ_PAD || !o->node1 || o->net_key <= 0)
-                continue;
-            const QPoint c(o->node1->x, o->node1->y);
-            const double d = std::hypot(double(c.x()) - middle.x(), double(c.y()) - middle.y());
-            if (d >= best)
-                continue;
-            const copper_shape line = line_shape(c, c + QPoint(2000, 0), 1500, LAYER_COPPER_TOP, LAYER_COPPER_TOP);
-            if (first_other_net_conflict(*doc, line, o->net_key, globals().drc.realtime))
-                continue;
-            best = d;
-            b->pad = c;
+        for (const clearance_values &c : {globals().drc.realtime, clearance_values::zero()}) {
+            double best = 1e300;
+            for (const myObject *o : doc->scene) {
+                if (o->kind != OBJ_PAD || !o->node1 || o->net_key <= 0)
+                    continue;
+                const QPoint at(o->node1->x, o->node1->y);
+                const double d = std::hypot(double(at.x()) - middle.x(), double(at.y()) - middle.y());
+                if (d >= best)
+                    continue;
+                for (const QPoint &step : {QPoint(2000, 0), QPoint(-2000, 0), QPoint(0, 2000), QPoint(0, -2000)}) {
+                    const copper_shape line = line_shape(at, at + step, 1500, LAYER_COPPER_TOP, LAYER_COPPER_TOP);
+                    if (first_other_net_conflict(*doc, line, o->net_key, c))
+                        continue;
+                    best = d;
+                    b->pad = at;
+                    b->free_end = at + step;
+                    b->clear = c.line_line > 0;
+                    break;
+                }
+            }
+            if (best < 1e300)
+                break;
         }
-        b->free_end = b->pad + QPoint(2000, 0);
         globals().open_file_type = FILE_PROJECT;
         globals().current_document = doc;
         globals().settings.live.PCB_grid_snap = 'N';
@@ -122,6 +153,20 @@ void skip(benchmark::State &state)
     state.SkipWithError("board file not found");
 }
 
+// The board nets as a route start recomputes them after an edit (the copper
+// index remade first).
+void route_nets(benchmark::State &state, const char *name)
+{
+    loaded_board *b = board(name);
+    if (!b)
+        return skip(state);
+    for (auto _ : state) {
+        bump_geometry_stamp();
+        recompute_board_nets(*b->project->board);
+    }
+    state.counters["objects"] = b->project->board->scene.size();
+}
+
 // The first click on a pad after an edit: the copper index is remade, the
 // nets recomputed, the net highlighted and the ratsnest targets found.
 void route_start(benchmark::State &state, const char *name)
@@ -140,11 +185,13 @@ void route_start(benchmark::State &state, const char *name)
     state.counters["objects"] = b->project->board->scene.size();
     state.counters["net"] = tool_of(b)->routed_net();
     state.counters["targets"] = double(tool_of(b)->ratsnest_targets().size());
+    state.counters["clear"] = b->clear;
     take_back(b);
 }
 
-// One segment with the net crossing and low insulation tests, both run in
-// full (nothing is near), pushed as nodes and a wire.
+// One segment of a new route with the net crossing and low insulation tests
+// (both run: it touches no other net; when it comes within the clearances the
+// prompt is answered Accept), pushed as nodes and a wire.
 void add_segment(benchmark::State &state, const char *name)
 {
     loaded_board *b = board(name);
@@ -187,7 +234,6 @@ void pointer_move(benchmark::State &state, const char *name, bool repaint)
             tool_of(b)->paint_feedback(p, m);
         }
     }
-    state.counters["marked"] = 0;
     int marked = 0;
     for (const myObject *o : b->project->board->scene)
         marked += o->marked;
@@ -195,8 +241,8 @@ void pointer_move(benchmark::State &state, const char *name, bool repaint)
     take_back(b);
 }
 
-// A route of 100 segments in a staircase from the pad (the prompts, if
-// any, are answered with their default, Accept).
+// A route of 100 segments in a staircase from the pad (a prompt, if any,
+// is answered with its default, Accept; no further prompt in that route).
 void route_100(benchmark::State &state, const char *name)
 {
     loaded_board *b = board(name);
@@ -218,6 +264,8 @@ void route_100(benchmark::State &state, const char *name)
 
 } // namespace
 
+BENCHMARK_CAPTURE(route_nets, small, "small.mvx")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(route_nets, big, "big.mvx")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(route_start, small, "small.mvx")->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(route_start, big, "big.mvx")->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(add_segment, small, "small.mvx")->Unit(benchmark::kMicrosecond)->Iterations(50);

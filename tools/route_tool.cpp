@@ -241,18 +241,51 @@ void route_tool::start_board_route()
         }
     }
     rubber_->net_key = routed_net_;
+    for (myObject *o : d.scene)
+        o->marked = routed_net_ != 0 && o->net_key == routed_net_;
     // From a pad: the pads of the net not yet on its copper are the targets.
     const myObject *pad = end_node_ && is_pad_node(end_node_) && routed_net_ != 0 ? end_node_->owner : nullptr;
     if (pad)
-        compute_copper_islands(d);
-    for (myObject *o : d.scene) {
-        const bool of_net = routed_net_ != 0 && o->net_key == routed_net_;
-        o->marked = of_net;
-        if (pad && of_net && o->kind == OBJ_PAD && o->island != pad->island && o->node1)
-            targets_.push_back(o->node1);
-    }
+        collect_targets(*pad);
     ratsnest_shown_ = !targets_.empty();
     nearest_ = nearest_of(targets_, end_.x(), end_.y());
+}
+
+// The copper island of the pad is flooded from the pad alone (touching
+// copper, through the index), not numbered over the whole board: the pads of
+// the net outside it, in scene order, are the same targets.
+void route_tool::collect_targets(const myObject &pad)
+{
+    const copper_index &index = *copper_;
+    const int n = index.size();
+    int seed = -1;
+    std::vector<int> near;
+    index.query(shape_of(pad), 0, near);
+    for (int i : near)
+        if (index.object(i) == &pad)
+            seed = i;
+    if (seed < 0)
+        return;
+    std::vector<char> on_island(size_t(n), 0);
+    std::vector<int> todo{seed};
+    on_island[size_t(seed)] = 1;
+    const clearance_values zero = clearance_values::zero();
+    while (!todo.empty()) {
+        const int i = todo.back();
+        todo.pop_back();
+        near.clear();
+        index.query(index.shape(i), 0, near);
+        for (int j : near)
+            if (!on_island[size_t(j)] && !clear(index.shape(i), index.shape(j), zero)) {
+                on_island[size_t(j)] = 1;
+                todo.push_back(j);
+            }
+    }
+    for (int i = 0; i < n; ++i) {
+        myObject *o = index.object(i);
+        if (!on_island[size_t(i)] && o->kind == OBJ_PAD && o->net_key == routed_net_ && o->node1)
+            targets_.push_back(o->node1);
+    }
 }
 
 void route_tool::later_click(const tool_event &)

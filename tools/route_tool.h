@@ -86,6 +86,8 @@ private:
     void later_click(const tool_event &e);
     // Starts the board side of a route: nets, highlight, dynamic ratsnest.
     void start_board_route();
+    // The dynamic ratsnest targets of a route from pad.
+    void collect_targets(const myObject &pad);
     // A node the route may take: one whose layer range holds the current layer.
     node_data *usable(node_data *n) const;
     // Start := end; end := the pointer target (and its node).
