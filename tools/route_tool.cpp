@@ -200,7 +200,7 @@ void route_tool::first_click()
     start_node_ = end_node_ = usable(t.press_node);
     accepted_ = 0;
     routed_net_ = 0;
-    macro_open_ = keep_macro_ = ended_by_segment_ = false;
+    macro_open_ = keep_macro_ = false;
     shown_ = false;
     targets_.clear();
     nearest_ = nullptr;
@@ -398,7 +398,6 @@ bool route_tool::add_segment()
     stack->push(new add_object(rubber_, d));
     const myObject *added = rubber_;
     deselect_all(d);
-    ended_by_segment_ = ends;
     if (ends) {
         if (!keep_macro_)
             end_route();
@@ -478,11 +477,12 @@ void route_tool::end_route()
 // ---------------------------------------------------------------------------
 // The route menu
 
-void route_tool::finish_here()
+bool route_tool::advance_to_context()
 {
     tool_state &t = globals().tools;
     if (state_ == step::idle || !t.operation_in_progress)
-        return;
+        return false;
+    // The pointer target from the right press, taken as a click there.
     cursor_from_raw(&view(), t.context_position.x(), t.context_position.y());
     t.previous_press = t.press;
     t.previous_press_node = t.press_node;
@@ -492,8 +492,15 @@ void route_tool::finish_here()
     advance();
     if (end_node_ ? end_node_ == start_node_ : end_ == start_) {
         end_route();
-        return;
+        return false;
     }
+    return true;
+}
+
+void route_tool::finish_here()
+{
+    if (!advance_to_context())
+        return;
     if (!add_segment()) {
         step_back();
         return;
@@ -504,20 +511,8 @@ void route_tool::finish_here()
 
 void route_tool::finish_on_via()
 {
-    tool_state &t = globals().tools;
-    if (state_ == step::idle || !t.operation_in_progress)
+    if (!advance_to_context())
         return;
-    cursor_from_raw(&view(), t.context_position.x(), t.context_position.y());
-    t.previous_press = t.press;
-    t.previous_press_node = t.press_node;
-    ++t.click_count;
-    t.press = t.cursor;
-    t.press_node = t.cursor_node;
-    advance();
-    if (end_node_ ? end_node_ == start_node_ : end_ == start_) {
-        end_route();
-        return;
-    }
     keep_macro_ = true;
     const bool added = add_segment();
     keep_macro_ = false;

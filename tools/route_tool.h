@@ -90,6 +90,10 @@ private:
     void collect_targets(const myObject &pad);
     // A node the route may take: one whose layer range holds the current layer.
     node_data *usable(node_data *n) const;
+    // Finish here and Finish on via: the pointer target of the right press
+    // becomes the end, as a click there. False when there is nothing to add
+    // (no route, or the target is the start: the route has ended).
+    bool advance_to_context();
     // Start := end; end := the pointer target (and its node).
     void advance();
     // The end goes back to the start, and so does the press position.
@@ -115,7 +119,6 @@ private:
     // Set by Finish on via: a segment that ends the route by itself leaves
     // the macro open for the via.
     bool keep_macro_ = false;
-    bool ended_by_segment_ = false;
     bool shown_ = false;          // the pointer has moved since the route started
     QPoint raw_;                  // the last raw pointer position
     // Dynamic ratsnest.
