@@ -3,6 +3,7 @@
 #include "dialogs/win_object_prop.h"
 #include "edit/undo_commands.h"
 #include "tools/tool_window.h"
+#include <QMenu>
 #include <QStatusBar>
 
 class main_tool_window : public tool_window {
@@ -25,9 +26,9 @@ public:
         return dialog.values;
     }
 
-    void popup_route_menu(bool, const QPoint &) override
+    void popup_route_menu(bool board, const QPoint &global) override
     {
-        // The route menus come with the connection tool.
+        (board ? w_.menu_pcb_wire : w_.menu_sch_wire)->popup(global);
     }
 
 private:

@@ -210,11 +210,7 @@ void myGraphicsView::finish_operation()
             ::set_moving_marks(this, moving_marks::reset);
             break;
         case tool_wire:
-            if (doc_)
-                doc_->ratsnest_stale = true;
-            globals().highlight_active = false;
-            if (drawing_tool_finish)
-                drawing_tool_finish(this, current_tool);
+            // The route tool has ended the route itself (finish above).
             break;
         case tool_polyline:
         case tool_polygon:

@@ -1107,10 +1107,12 @@ split_node::split_node(node_data *node) : doc_(current_doc()), node_(node)
             wires_.append(w);
     if (node_->owner && !node_->owner->moving)
         owner_ = node_->owner;
+    new_node_->net = node_->net;
 }
 
 void split_node::redo()
 {
+    net_ = node_->net;
     for (myObject *w : wires_) {
         remove_one(node_->connections, w);
         new_node_->connections.append(w);
@@ -1144,6 +1146,7 @@ void split_node::undo()
         new_node_->owner = nullptr;
         owner_->node1 = node_;
     }
+    node_->net = net_;
     doc_->nodes.removeAll(new_node_);
     doc_->selection_changed = true;
     doc_->groundplanes_unfilled = true;

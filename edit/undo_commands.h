@@ -465,6 +465,10 @@ private:
     node_data *new_node_;
     QList<myObject *> wires_;
     myObject *owner_ = nullptr;
+    // The node's net when it was split: a pad's net lives in its node and
+    // goes with the pad; undo gives the node its own net back, whatever a
+    // recomputation of the nets made of it meanwhile.
+    int net_ = 0;
 };
 
 class join_node : public QUndoCommand {

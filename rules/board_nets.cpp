@@ -170,7 +170,12 @@ std::vector<int> &scratch()
 myObject *first_other_net_conflict(const myDocument &board, const copper_shape &line, int net,
                                    const clearance_values &c)
 {
-    const copper_index &index = copper_index_of(board);
+    return first_other_net_conflict(copper_index_of(board), line, net, c);
+}
+
+myObject *first_other_net_conflict(const copper_index &index, const copper_shape &line, int net,
+                                   const clearance_values &c)
+{
     std::vector<int> &near = scratch();
     const int margin = std::max(c.line_line, std::max(c.line_via, c.via_via));
     index.query(line, margin, near);

@@ -53,5 +53,10 @@ bool same_net_touch_test(const myDocument &board, const myObject &o);
 // clearances, or nullptr when there is none.
 myObject *first_other_net_conflict(const myDocument &board, const copper_shape &line, int net,
                                    const clearance_values &c);
+// The same over a given index of the board's copper (one kept from an
+// earlier state of the board).
+class copper_index;
+myObject *first_other_net_conflict(const copper_index &index, const copper_shape &line, int net,
+                                   const clearance_values &c);
 // Whether copper of the same net touches the shape (skip is left out).
 bool touches_same_net(const myDocument &board, const copper_shape &line, int net, const myObject *skip = nullptr);

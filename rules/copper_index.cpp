@@ -152,7 +152,7 @@ struct index_slot {
     const myDocument *doc = nullptr;
     unsigned long long stamp = 0;
     int size = -1;
-    copper_index index;
+    std::shared_ptr<const copper_index> index;
 };
 index_slot &slot()
 {
@@ -161,15 +161,20 @@ index_slot &slot()
 }
 } // namespace
 
-const copper_index &copper_index_of(const myDocument &doc)
+std::shared_ptr<const copper_index> copper_index_handle(const myDocument &doc)
 {
     index_slot &s = slot();
-    if (s.doc != &doc || s.stamp != geometry_stamp() || s.size != doc.scene.size()) {
-        s.index = copper_index();
-        s.index = copper_index(doc);
+    if (!s.index || s.doc != &doc || s.stamp != geometry_stamp() || s.size != doc.scene.size()) {
+        s.index.reset();
+        s.index = std::make_shared<const copper_index>(doc);
         s.doc = &doc;
         s.stamp = geometry_stamp();
         s.size = doc.scene.size();
     }
     return s.index;
+}
+
+const copper_index &copper_index_of(const myDocument &doc)
+{
+    return *copper_index_handle(doc);
 }

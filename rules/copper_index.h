@@ -6,6 +6,7 @@
 // or the size of the scene differ from what it was made at; nets, islands and
 // marks are read from the objects themselves, so they may change freely.
 #include "rules/clearance.h"
+#include <memory>
 #include <vector>
 
 struct myDocument;
@@ -48,3 +49,7 @@ private:
 // The index of doc, made or remade as needed. The reference stays good
 // until the next call for any document.
 const copper_index &copper_index_of(const myDocument &doc);
+// The same index, shared: it stays whole for as long as the holder keeps it,
+// even after the document has changed and the cache has moved on (a route
+// tests its segments against the board as it was when the route began).
+std::shared_ptr<const copper_index> copper_index_handle(const myDocument &doc);

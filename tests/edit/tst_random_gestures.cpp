@@ -2,11 +2,15 @@
 // (drags and moves of the selection, node drags, rotations, mirrors, side
 // changes of footprints, deletions, now and then an undo; in a second run
 // also cut, copy, paste, duplicate, Edit Position, wire width, and a sheet
-// copied from and removed before the paste), each one macro on its
+// copied from and removed before the paste; in a third run routes of the
+// wire tool onto nodes and wires, with prompts answered at random and
+// Finish here or Finish on via), each one macro on its
 // document's undo stack as the user's operation pushes it. After every step
 // the connections must be whole; undoing everything must give back exactly
 // the design that was loaded (the file written is the opened one, byte for
-// byte), and redoing everything exactly the edited one.
+// byte), and redoing everything exactly the edited one. The nets of nodes
+// other than pads are derived, so the board nets are recomputed before
+// each comparison.
 #include "dialogs/layout_length.h"
 #include "dialogs/win_move_to.h"
 #include "edit/clipboard.h"
@@ -23,7 +27,10 @@
 #include "model/globals.h"
 #include "model/object.h"
 #include "support/test_support.h"
+#include "rules/board_nets.h"
+#include "rules/netlist.h"
 #include "tools/placing_tool.h"
+#include "tools/route_tool.h"
 #include <QCheckBox>
 #include <QPushButton>
 #include <QUndoStack>
@@ -48,6 +55,8 @@ struct edited_design {
     // Cut, copy, paste, duplicate, Edit Position, wire width and a removed
     // sheet join the gestures.
     bool clipboard_gestures = false;
+    // Routes with the wire tool join the gestures.
+    bool route_gestures = false;
     QByteArray opened;   // the XML text of the opened file
 
     explicit edited_design(unsigned seed) : rng(seed) { globals().project = std::make_unique<myProject>(); }
@@ -68,6 +77,8 @@ struct edited_design {
         if (!read_container(path, opened) || !read_file(path, project(), type) || type != FILE_PROJECT)
             return false;
         globals().open_file_type = type;
+        // Footprints know their schematic components, as in the program.
+        relink_partners(project());
         for (myDocument *doc : project().views) {
             // Nodes nothing uses are dropped on opening.
             QList<node_data *> kept;
@@ -87,8 +98,12 @@ struct edited_design {
     QList<QStringList> forms() const
     {
         QList<QStringList> out;
-        for (const auto &v : views)
+        for (const auto &v : views) {
+            // The nets of nodes other than pads are derived from the pads.
+            if (!v->document()->is_schematic)
+                recompute_board_nets(*v->document(), true);
             out << design_form::of(*v->document());
+        }
         return out;
     }
     QString broken() const
@@ -150,6 +165,11 @@ struct edited_design {
         myDocument *doc = view.document();
         globals().current_document = doc;
         globals().tools.gesture_prepared = false;
+        if (route_gestures && chance(30)) {
+            const bool done = route_gesture(view);
+            deselect_all(doc);
+            return done;
+        }
         if (clipboard_gestures && chance(30)) {
             const bool done = clipboard_gesture(view);
             set_moving_marks(*doc, moving_marks::reset);
@@ -386,6 +406,87 @@ struct edited_design {
         return true;
     }
 
+    // ---- routes ----
+
+    // A click of the wire tool at q, as the view hands it on: the pointer
+    // moves there, the press is snapped, the tool acts.
+    void route_click(myGraphicsView &view, route_tool &t, const QPoint &q)
+    {
+        cursor_from_raw(&view, q.x(), q.y());
+        press_update(&view, q.x(), q.y());
+        t.press(tool_event{QPoint(), q});
+    }
+
+    // A point for the route to go to: an existing node, the middle of an
+    // axis-parallel wire (a junction), or a few grid steps away.
+    QPoint route_point(myGraphicsView &view, const QPoint &from)
+    {
+        myDocument *doc = view.document();
+        const int roll = pick(100);
+        if (roll < 30 && !doc->nodes.isEmpty()) {
+            const node_data *n = doc->nodes[pick(doc->nodes.size())];
+            return QPoint(n->x, n->y);
+        }
+        if (roll < 55) {
+            QList<const myObject *> axis;
+            for (const myObject *o : doc->scene)
+                if (o->kind == OBJ_WIRE && o->node1 && o->node2
+                    && (o->node1->x == o->node2->x || o->node1->y == o->node2->y))
+                    axis << o;
+            if (!axis.isEmpty()) {
+                const myObject *w = axis[pick(axis.size())];
+                const QPoint mid((w->node1->x + w->node2->x) / 2, (w->node1->y + w->node2->y) / 2);
+                return snap(&view, mid.x(), mid.y()).point;
+            }
+        }
+        return from + displacement(view);
+    }
+
+    // One route of a few segments: onto nodes and wires, with the design
+    // rule prompts answered at random, ended by Escape, Finish here or
+    // Finish on via.
+    bool route_gesture(myGraphicsView &view)
+    {
+        myDocument *doc = view.document();
+        view.set_tool(myGraphicsView::tool_wire);
+        auto *t = dynamic_cast<route_tool *>(view.tool());
+        if (!t)
+            return false;
+        if (!doc->is_schematic)
+            doc->current_layer = chance(70) ? LAYER_COPPER_TOP : LAYER_COPPER_BOTTOM;
+        scripted_reporter &answers = state.reporter;
+        answers.answers.clear();
+        for (int i = 0; i < 8; ++i)
+            answers.answers << (chance(60) ? QStringLiteral("&Accept") : QStringLiteral("&Step Backward."));
+        const int before = view.undo_stack()->count();
+        QPoint at = route_point(view, QPoint(0, 0));
+        QStringList points{QStringLiteral("%1,%2").arg(at.x()).arg(at.y())};
+        route_click(view, *t, at);
+        for (int i = 0, n = 1 + pick(4); i < n && globals().tools.operation_in_progress; ++i) {
+            at = route_point(view, at);
+            points << QStringLiteral("%1,%2").arg(at.x()).arg(at.y());
+            route_click(view, *t, at);
+        }
+        QString end = QStringLiteral("escape");
+        if (globals().tools.operation_in_progress) {
+            const int roll = pick(100);
+            globals().tools.context_position = at + displacement(view);
+            if (roll < 30) {
+                end = QStringLiteral("finish here");
+                t->finish_here();
+            } else if (roll < 60 && !doc->is_schematic) {
+                end = QStringLiteral("finish on via");
+                t->finish_on_via();
+            }
+        }
+        view.finish_operation();
+        view.set_tool(myGraphicsView::tool_select);
+        answers.answers.clear();
+        answers.messages.clear();
+        log << QStringLiteral("route %1 then %2 on %3").arg(points.join(QLatin1Char(' ')), end, doc->name);
+        return view.undo_stack()->count() > before;
+    }
+
     // Undoes every step of every document as Undo does, checking the
     // connections after each one.
     QString undo_all()
@@ -427,6 +528,8 @@ private slots:
     void undo_all_restores_the_design();
     void clipboard_gestures_undo_to_the_opened_file_data();
     void clipboard_gestures_undo_to_the_opened_file();
+    void route_gestures_undo_to_the_opened_file_data();
+    void route_gestures_undo_to_the_opened_file();
 };
 
 void tst_random_gestures::undo_all_restores_the_design_data()
@@ -454,12 +557,26 @@ void tst_random_gestures::clipboard_gestures_undo_to_the_opened_file()
     undo_all_restores_the_design();
 }
 
+void tst_random_gestures::route_gestures_undo_to_the_opened_file_data()
+{
+    QTest::addColumn<unsigned>("seed");
+    QTest::addColumn<int>("steps");
+    for (unsigned seed : {6u, 17u, 23u, 77u, 123u, 500u, 2024u, 31337u})
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << 300;
+}
+
+void tst_random_gestures::route_gestures_undo_to_the_opened_file()
+{
+    undo_all_restores_the_design();
+}
+
 void tst_random_gestures::undo_all_restores_the_design()
 {
     QFETCH(unsigned, seed);
     QFETCH(int, steps);
     edited_design d(seed);
     d.clipboard_gestures = QTest::currentTestFunction() == QLatin1String("clipboard_gestures_undo_to_the_opened_file");
+    d.route_gestures = QTest::currentTestFunction() == QLatin1String("route_gestures_undo_to_the_opened_file");
     QVERIFY(d.load(source(QStringLiteral("data/Projects/Power_Indicator.mvx"))));
     QVERIFY2(d.broken().isEmpty(), qPrintable(d.broken()));
     const QList<QStringList> original = d.forms();
