@@ -17,14 +17,6 @@ void win_main::connection_add_segment() {}
 void win_main::connection_check_junction(node_data *) {}
 void win_main::line_exit() {}
 
-// ---- Document settings dialogs ----
-void win_main::documents_grid() {}
-void win_main::documents_artistic_grid() {}
-void win_main::documents_style() {}
-void win_main::documents_colours() {}
-void win_main::documents_workspace() {}
-void win_main::editor_style() {}
-
 // ---- Electrical rules ----
 void win_main::documents_clean_up() {}
 void win_main::documents_update_netlist() {}
@@ -37,10 +29,6 @@ void win_main::part_update_all(myComponent *) {}
 void win_main::tools_library_info() {}
 
 // ---- Outputs ----
-
-// ---- Tools menu ----
-void win_main::tools_options() {}
-void win_main::tools_general_default_settings() {}
 
 // ---- Help ----
 // The manual is not shipped: the action stays disabled.
