@@ -1,5 +1,7 @@
 #include "dialogs/win_settings.h"
+#include "dialogs/layout_font.h"
 #include "dialogs/layout_length.h"
+#include "dialogs/layout_pad_via.h"
 #include "model/globals.h"
 #include "model/report.h"
 #include "model/settings_values.h"
@@ -180,6 +182,11 @@ QWidget *win_settings::sch_style_page()
     sch_fill->setChecked(live.SCH_fill_polygon);
     polygon_layout->addWidget(sch_fill);
     column->addWidget(polygon);
+    auto *text = group(tr("Text"), page);
+    auto *text_layout = new QVBoxLayout(text);
+    sch_font = new layout_font(live.SCH_font_height, live.SCH_font_bold, live.SCH_font_italic);
+    text_layout->addLayout(sch_font);
+    column->addWidget(text);
     column->addStretch();
     return page;
 }
@@ -291,12 +298,28 @@ QWidget *win_settings::pcb_style_page()
         pens_grid->addLayout(pcb_pen[i], i, 1);
     }
     column->addWidget(pens);
+    const live_values &live = table().live;
+    auto *pad_box = group(tr("Pad"), page);
+    pad = new layout_pad_via(true, live.PCB_pad_shape, live.PCB_pad_width, live.PCB_pad_height,
+                             live.PCB_pad_layer_from, live.PCB_pad_layer_to, live.PCB_pad_drill);
+    pad_box->setLayout(pad);
+    column->addWidget(pad_box);
+    auto *via_box = group(tr("Via"), page);
+    via = new layout_pad_via(false, 0, live.PCB_via_width, live.PCB_via_width, live.PCB_via_layer_from,
+                             live.PCB_via_layer_to, live.PCB_via_drill);
+    via_box->setLayout(via);
+    column->addWidget(via_box);
     auto *polygon = group(tr("Polygon"), page);
     auto *polygon_layout = new QVBoxLayout(polygon);
     pcb_fill = new QCheckBox(tr("Fill polygon?"), polygon);
-    pcb_fill->setChecked(table().live.PCB_fill_polygon);
+    pcb_fill->setChecked(live.PCB_fill_polygon);
     polygon_layout->addWidget(pcb_fill);
     column->addWidget(polygon);
+    auto *text = group(tr("Text"), page);
+    auto *text_layout = new QVBoxLayout(text);
+    pcb_font = new layout_font(live.PCB_font_height, live.PCB_font_bold, live.PCB_font_italic);
+    text_layout->addLayout(pcb_font);
+    column->addWidget(text);
     column->addStretch();
     return page;
 }
@@ -398,6 +421,32 @@ void win_settings::fill_from_table()
             pcb_pen[i]->set_value(current(pcb_pen_rows[i].key).toInt());
     if (pcb_fill)
         pcb_fill->setChecked(current("PCB_fill_polygon").toBool());
+    const struct {
+        layout_font *input;
+        const char *height, *bold, *italic;
+    } fonts[] = {{sch_font, "SCH_font_height", "SCH_font_bold", "SCH_font_italic"},
+                 {pcb_font, "PCB_font_height", "PCB_font_bold", "PCB_font_italic"}};
+    for (const auto &f : fonts) {
+        if (!f.input)
+            continue;
+        f.input->set_height(current(f.height).toInt());
+        f.input->set_bold(current(f.bold).toBool());
+        f.input->set_italic(current(f.italic).toBool());
+    }
+    if (pad) {
+        pad->set_shape(current("PCB_pad_shape").toInt());
+        pad->set_width(current("PCB_pad_width").toInt());
+        pad->set_height(current("PCB_pad_height").toInt());
+        pad->set_layers(current("PCB_pad_layer_from").toInt(), current("PCB_pad_layer_to").toInt());
+        pad->set_drill(current("PCB_pad_drill").toInt());
+        pad->read();
+    }
+    if (via) {
+        via->set_width(current("PCB_via_width").toInt());
+        via->set_layers(current("PCB_via_layer_from").toInt(), current("PCB_via_layer_to").toInt());
+        via->set_drill(current("PCB_via_drill").toInt());
+        via->read();
+    }
     if (artistic_box) {
         const int index = artistic_grid_index(current("SCH_artistic_grid").toDouble());
         if (index >= 0)
@@ -472,6 +521,32 @@ void win_settings::write_to_table()
             current(pcb_pen_rows[i].key) = pcb_pen[i]->value();
     if (pcb_fill)
         current("PCB_fill_polygon") = pcb_fill->isChecked();
+    if (sch_font) {
+        current("SCH_font_height") = sch_font->height();
+        current("SCH_font_bold") = sch_font->bold();
+        current("SCH_font_italic") = sch_font->italic();
+    }
+    if (pcb_font) {
+        current("PCB_font_height") = pcb_font->height();
+        current("PCB_font_bold") = pcb_font->bold();
+        current("PCB_font_italic") = pcb_font->italic();
+    }
+    if (pad) {
+        pad->read();
+        current("PCB_pad_shape") = pad->shape();
+        current("PCB_pad_width") = pad->width();
+        current("PCB_pad_height") = pad->height();
+        current("PCB_pad_layer_from") = pad->layer_from();
+        current("PCB_pad_layer_to") = pad->layer_to();
+        current("PCB_pad_drill") = pad->drill();
+    }
+    if (via) {
+        via->read();
+        current("PCB_via_width") = via->width();
+        current("PCB_via_layer_from") = via->layer_from();
+        current("PCB_via_layer_to") = via->layer_to();
+        current("PCB_via_drill") = via->drill();
+    }
     if (artistic_box)
         current("SCH_artistic_grid") = double(artistic_grid_value(artistic_box->currentIndex()));
     if (grid_unit_box) {

@@ -27,7 +27,9 @@ class QTabWidget;
 class QTableWidget;
 class QTableWidgetItem;
 class QTimer;
+class layout_font;
 class layout_length;
+class layout_pad_via;
 
 class win_settings : public QDialog {
     Q_OBJECT
@@ -67,6 +69,8 @@ public:
     layout_length *sch_pen_normal = nullptr, *sch_pen_wire = nullptr, *sch_pen_frame = nullptr;
     layout_length *pcb_pen[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};   // copper, silk, paste, mask, board, help
     QCheckBox *sch_fill = nullptr, *pcb_fill = nullptr;
+    layout_font *sch_font = nullptr, *pcb_font = nullptr;
+    layout_pad_via *pad = nullptr, *via = nullptr;
     QComboBox *artistic_box = nullptr;
     QCheckBox *grid_visible = nullptr;
     QComboBox *grid_size_box = nullptr, *grid_unit_box = nullptr;

@@ -163,7 +163,8 @@ void win_style::show_alignment(Qt::Alignment alignment)
         QToolButton *b;
     } buttons[] = {{Qt::AlignLeft, left_button}, {Qt::AlignHCenter, center_button},
                    {Qt::AlignRight, right_button}, {Qt::AlignJustify, justify_button}};
-    const Qt::Alignment horizontal = alignment & Qt::AlignHorizontal_Mask;
+    // Pages run left to right: an absolute side (as HTML gives it) is that side.
+    const Qt::Alignment horizontal = alignment & Qt::AlignHorizontal_Mask & ~Qt::Alignment(Qt::AlignAbsolute);
     bool known = false;
     for (const auto &x : buttons)
         known = known || horizontal == x.a;

@@ -24,6 +24,7 @@
 #include <QUndoStack>
 #include <QtTest>
 #include <functional>
+#include <memory>
 
 namespace {
 const int via_row = ROLE_VIA - ROLE_PCB_BACKGROUND;
@@ -59,6 +60,11 @@ void settle() { QApplication::processEvents(); }
 class tst_settings_commands : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        sandbox_ = std::make_unique<settings_sandbox>();
+        QVERIFY(sandbox_->ok());
+    }
     void commands_open_their_page_data();
     void commands_open_their_page();
     void colours_mark_the_project();
@@ -68,6 +74,9 @@ private slots:
     void default_settings_start_next_project();
     void options_y_axis_survives_restart();
     void style_window();
+
+private:
+    std::unique_ptr<settings_sandbox> sandbox_;
 };
 
 void tst_settings_commands::commands_open_their_page_data()
@@ -314,6 +323,7 @@ void tst_settings_commands::style_window()
     QCOMPARE(globals().open_file_type, int(FILE_NONE));
     QVERIFY(!win_style::instance());
     settle();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!guard);
 }
 

@@ -2,7 +2,9 @@
 // and grid-size checks, what Ok writes (general defaults on page 0, the
 // live values on the others), Cancel, the factory reset, the grid's unit
 // switch, the colour tables and their hover highlight.
+#include "dialogs/layout_font.h"
 #include "dialogs/layout_length.h"
+#include "dialogs/layout_pad_via.h"
 #include "dialogs/win_settings.h"
 #include "app/settings_sandbox.h"
 #include "model/document.h"
@@ -15,6 +17,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QValidator>
 #include <QtTest>
 #include <memory>
@@ -54,6 +57,7 @@ private slots:
     void grid_size_read_with_comma();
     void grid_unit_switch_keeps_entry();
     void artistic_grid_off_list();
+    void font_pad_and_via();
     void colour_change_and_cancel();
     void page0_writes_general_defaults_only();
     void page0_shows_stored_grid_over_open_file();
@@ -229,6 +233,51 @@ void tst_win_settings::artistic_grid_off_list()
     again.artistic_box->setCurrentIndex(4);
     again.accept();
     QCOMPARE(live().SCH_artistic_grid, 625.0);
+}
+
+void tst_win_settings::font_pad_and_via()
+{
+    test_state state;
+    live_values &l = globals().settings.live;
+    l.PCB_pad_layer_from = l.PCB_pad_layer_to = LAYER_COPPER_BOTTOM;
+    l.PCB_pad_shape = PAD_RECTANGLE;
+    l.PCB_pad_drill = 2000;
+    l.PCB_font_height = 20;
+    l.PCB_font_italic = true;
+    {
+        win_settings d(nullptr, flags, 5, &store());
+        QCOMPARE(d.pad->type_box()->currentIndex(), int(layout_pad_via::bottom_copper));
+        QCOMPARE(d.pad->shape_box()->currentIndex(), int(PAD_RECTANGLE));
+        QCOMPARE(d.pcb_font->size_box()->currentText(), QStringLiteral("20"));
+        QVERIFY(d.pcb_font->italic_button()->isChecked());
+        // Through pad, a wider via, bold text.
+        d.pad->type_box()->setCurrentIndex(layout_pad_via::through);
+        d.pad->drill_input()->edit()->setText(QStringLiteral("1"));
+        d.via->width_input()->edit()->setText(QStringLiteral("2"));
+        d.pcb_font->bold_button()->click();
+        d.accept();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(l.PCB_pad_layer_from, int(LAYER_COPPER_TOP));
+    QCOMPARE(l.PCB_pad_layer_to, int(LAYER_COPPER_BOTTOM));
+    QCOMPARE(l.PCB_pad_drill, 3937);
+    QCOMPARE(l.PCB_pad_shape, int(PAD_RECTANGLE));
+    QCOMPARE(l.PCB_via_width, 2 * 3937);
+    QCOMPARE(l.PCB_via_layer_from, int(LAYER_COPPER_TOP));
+    QCOMPARE(l.PCB_via_layer_to, int(LAYER_COPPER_BOTTOM));
+    QCOMPARE(int(l.PCB_font_height), 20);
+    QVERIFY(l.PCB_font_bold && l.PCB_font_italic);
+
+    // The schematic style page: pen, fill and text.
+    win_settings d(nullptr, flags, 1, &store());
+    QCOMPARE(d.sch_font->size_box()->currentText(), QStringLiteral("10"));
+    d.sch_font->size_box()->setCurrentIndex(d.sch_font->size_box()->findText(QStringLiteral("14")));
+    d.sch_pen_normal->combo()->setCurrentIndex(1);
+    d.sch_fill->setChecked(true);
+    d.accept();
+    QCOMPARE(l.SCH_font_height, 14);
+    QCOMPARE(l.SCH_pen_width_normal, 1600);
+    QVERIFY(l.SCH_fill_polygon);
 }
 
 void tst_win_settings::colour_change_and_cancel()

@@ -122,7 +122,7 @@ void tst_settings_values::wire_rewrite()
     QList<myObject *> wires{add_wire(sheet1, 0, 10000, 1000), add_wire(sheet1, 0, 5000, 1600),
                             add_wire(sheet2, -3000, 3000, 1000)};
     myObject *line = sheet1->create_object(OBJ_POLYLINE);
-    line->points = QPolygon({QPoint(0, 0), QPoint(100, 100)});
+    line->points << QPoint(0, 0) << QPoint(100, 100);
     line->pen_width = 1000;
     sheet1->scene.add(line);
     myObject *track = add_wire(board, 0, 10000, 1500);
