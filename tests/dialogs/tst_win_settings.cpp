@@ -435,6 +435,13 @@ void tst_win_settings::hover_highlight()
     // Leaving the tables (to the Ok button) takes the highlight away.
     d.set_hover(win_settings::hover_target());
     QVERIFY(!d.sch_layers->item(0, 1)->isSelected());
+
+    // The timer follows the pointer itself.
+    QCursor::setPos(on_row2);
+    QTRY_VERIFY_WITH_TIMEOUT(t->item(2, 1)->isSelected(), 1000);
+    QCursor::setPos(d.ok_button->mapToGlobal(d.ok_button->rect().center()));
+    QTRY_VERIFY_WITH_TIMEOUT(!t->item(2, 1)->isSelected(), 1000);
+    QCOMPARE(d.hover(), win_settings::hover_target());
 }
 
 QTEST_MAIN(tst_win_settings)
