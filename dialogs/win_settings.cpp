@@ -245,6 +245,12 @@ QTableWidget *win_settings::colour_table(bool schematic, bool roles, QWidget *pa
     t->resizeColumnToContents(1);
     t->horizontalHeader()->setStretchLastSection(true);
     t->resizeRowsToContents();
+    // Every row shows without scrolling.
+    int rows_height = 0;
+    for (int row = 0; row < t->rowCount(); ++row)
+        rows_height += t->rowHeight(row);
+    t->setMinimumHeight(rows_height + 2 * t->frameWidth());
+    t->setMinimumWidth(t->columnWidth(0) + t->columnWidth(1) + 2 * t->frameWidth() + 16);
     connect(t, &QTableWidget::itemClicked, this, &win_settings::change_color);
     return t;
 }
