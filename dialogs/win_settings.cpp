@@ -394,6 +394,21 @@ QWidget *win_settings::pcb_workspace_page()
 // ---------------------------------------------------------------------------
 // Table and inputs
 
+QVector<win_settings::pen_input> win_settings::pen_inputs() const
+{
+    // In the order Ok checks them.
+    QVector<pen_input> pens{{sch_pen_normal, "SCH_pen_width_normal", QT_TR_NOOP("Normal Pen width")},
+                            {sch_pen_wire, "SCH_pen_width_wire", QT_TR_NOOP("Wire Pen width")},
+                            {sch_pen_frame, "SCH_pen_width_frame", QT_TR_NOOP("Frame Pen width")}};
+    for (int i = 0; i < 6; ++i)
+        pens.append({pcb_pen[i], pcb_pen_rows[i].key, pcb_pen_rows[i].name});
+    QVector<pen_input> shown;
+    for (const pen_input &p : pens)
+        if (p.input)
+            shown.append(p);
+    return shown;
+}
+
 QColor win_settings::swatch_colour(const QTableWidget *t, int row)
 {
     const QTableWidgetItem *swatch = t ? t->item(row, 0) : nullptr;
@@ -414,17 +429,10 @@ void win_settings::fill_from_table()
             swatch->setData(Qt::BackgroundRole, as_colour(s.table[swatch->data(entry_role).toInt()].current));
         }
     }
-    if (sch_pen_normal)
-        sch_pen_normal->set_value(current("SCH_pen_width_normal").toInt());
+    for (const pen_input &p : pen_inputs())
+        p.input->set_value(current(p.key).toInt());
     if (sch_fill)
         sch_fill->setChecked(current("SCH_fill_polygon").toBool());
-    if (sch_pen_wire)
-        sch_pen_wire->set_value(current("SCH_pen_width_wire").toInt());
-    if (sch_pen_frame)
-        sch_pen_frame->set_value(current("SCH_pen_width_frame").toInt());
-    for (int i = 0; i < 6; ++i)
-        if (pcb_pen[i])
-            pcb_pen[i]->set_value(current(pcb_pen_rows[i].key).toInt());
     if (pcb_fill)
         pcb_fill->setChecked(current("PCB_fill_polygon").toBool());
     const struct {
@@ -482,19 +490,8 @@ void win_settings::fill_from_table()
 
 bool win_settings::inputs_valid()
 {
-    const struct {
-        layout_length *input;
-        const char *name;
-    } pens[] = {
-        {sch_pen_normal, QT_TR_NOOP("Normal Pen width")},
-        {sch_pen_wire, QT_TR_NOOP("Wire Pen width")},
-        {sch_pen_frame, QT_TR_NOOP("Frame Pen width")},
-        {pcb_pen[0], pcb_pen_rows[0].name}, {pcb_pen[1], pcb_pen_rows[1].name},
-        {pcb_pen[2], pcb_pen_rows[2].name}, {pcb_pen[3], pcb_pen_rows[3].name},
-        {pcb_pen[4], pcb_pen_rows[4].name}, {pcb_pen[5], pcb_pen_rows[5].name},
-    };
-    for (const auto &p : pens)
-        if (p.input && !p.input->validate(translated(p.name)))
+    for (const pen_input &p : pen_inputs())
+        if (!p.input->validate(translated(p.name)))
             return false;
     // A grid size of no usable value would be no grid at all.
     double size = 0;
@@ -514,17 +511,10 @@ void win_settings::write_to_table()
         for (int row = 0; row < t->rowCount(); ++row)
             s.table[t->item(row, 0)->data(entry_role).toInt()].current = swatch_colour(t, row);
     }
-    if (sch_pen_normal)
-        current("SCH_pen_width_normal") = sch_pen_normal->value();
+    for (const pen_input &p : pen_inputs())
+        current(p.key) = p.input->value();
     if (sch_fill)
         current("SCH_fill_polygon") = sch_fill->isChecked();
-    if (sch_pen_wire)
-        current("SCH_pen_width_wire") = sch_pen_wire->value();
-    if (sch_pen_frame)
-        current("SCH_pen_width_frame") = sch_pen_frame->value();
-    for (int i = 0; i < 6; ++i)
-        if (pcb_pen[i])
-            current(pcb_pen_rows[i].key) = pcb_pen[i]->value();
     if (pcb_fill)
         current("PCB_fill_polygon") = pcb_fill->isChecked();
     if (sch_font) {

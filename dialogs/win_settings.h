@@ -15,6 +15,7 @@
 //   7     Colours (board)                PCB_colour_* (roles and layers)
 //   8     Workspace (board)              PCB_pad_via_filled
 #include <QDialog>
+#include <QVector>
 #include <functional>
 #include <memory>
 
@@ -96,6 +97,14 @@ public slots:
     void accept() override;
 
 private:
+    // A pen-width input with its key and the name its warning gives.
+    struct pen_input {
+        layout_length *input;
+        const char *key;
+        const char *name;
+    };
+    // The pen-width inputs of the shown pages, in the order Ok checks them.
+    QVector<pen_input> pen_inputs() const;
     QWidget *build_page(int page);
     QWidget *sch_style_page();
     QWidget *artistic_grid_page();
