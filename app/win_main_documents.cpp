@@ -5,6 +5,7 @@
 #include "app/board_rules.h"
 #include "app/win_main.h"
 #include "utilities/win_find_text.h"
+#include "dialogs/win_style.h"
 #include "edit/mouse_tools.h"
 #include "edit/my_graphics_view.h"
 #include "model/document.h"
@@ -248,9 +249,10 @@ void win_main::refresh_modified()
             }
         }
     }
-    // Documents added, removed, renamed or moved change the project too.
+    // Documents added, removed, renamed or moved change the project too, and
+    // so do its design settings.
     const app_state &g = globals();
-    if (g.project && g.project->documents_changed)
+    if (g.project && (g.project->documents_changed || g.project->settings_changed))
         any = true;
     setWindowModified(any);
 }
@@ -343,6 +345,8 @@ void win_main::change_document(int index)
         finish_operation(previous);
     // The find window searched the page that was current.
     win_find_text::destroy_instance();
+    // So does the style window.
+    win_style::destroy_instance();
 
     QList<QMenu *> bar{menu_file};
     QWidget *w = nullptr;

@@ -231,6 +231,7 @@ bool win_main::save_to(const QString &path)
     set_title();
     add_recent_file(path);
     g.project->documents_changed = false;
+    g.project->settings_changed = false;
     // The undo history does not survive saving.
     for (QWidget *w : document_widgets()) {
         if (auto *view = qobject_cast<myGraphicsView *>(w))

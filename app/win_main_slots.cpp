@@ -5,20 +5,8 @@
 
 
 
-// ---- Edit commands and selection ----
-void win_main::edit_properties() {}
-void win_main::edit_component_pad() {}
-
 // ---- Routing and drawing ----
 void win_main::line_exit() {}
-
-// ---- Document settings dialogs ----
-void win_main::documents_grid() {}
-void win_main::documents_artistic_grid() {}
-void win_main::documents_style() {}
-void win_main::documents_colours() {}
-void win_main::documents_workspace() {}
-void win_main::editor_style() {}
 
 // ---- Electrical rules ----
 void win_main::documents_clean_up() {}
@@ -32,10 +20,6 @@ void win_main::part_update_all(myComponent *) {}
 void win_main::tools_library_info() {}
 
 // ---- Outputs ----
-
-// ---- Tools menu ----
-void win_main::tools_options() {}
-void win_main::tools_general_default_settings() {}
 
 // ---- Help ----
 // The manual is not shipped: the action stays disabled.

@@ -5,6 +5,7 @@
 #include "model/document.h"
 #include "model/globals.h"
 #include "model/report.h"
+#include "model/settings_values.h"
 #include "model/units.h"
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -430,21 +431,8 @@ struct writer {
         s.collect();
         out.open(0, "molvexproject");
         out.attr("version", version);
-        for (const setting_entry &e : s.table) {
-            QString v;
-            switch (e.type) {
-            case setting_type::colour: v = e.current.value<QColor>().name(); break;
-            case setting_type::boolean: v = bool_to_text(e.current.toBool()); break;
-            case setting_type::real: v = real_to_text(e.current.toDouble()); break;
-            case setting_type::layer: {
-                const int l = e.current.toInt();
-                v = l >= 0 && l < layer_count ? s.layers[l].key : QString();
-                break;
-            }
-            default: v = QString::number(e.current.toInt()); break;
-            }
-            out.attr_raw(e.key, v);
-        }
+        for (const setting_entry &e : s.table)
+            out.attr_raw(e.key, setting_text(e));
         if (p.entries.isEmpty()) {
             out.end_empty();
             return;

@@ -152,6 +152,9 @@ public:
     // Documents were added, removed, renamed or reordered since the project
     // was read or written: it counts as modified.
     bool documents_changed = false;
+    // Design settings of the project were changed in a settings dialog
+    // since it was read or written: it counts as modified.
+    bool settings_changed = false;
 
     // Creates a document (type 0 schematic, 1 board, 2 info page) and appends
     // it. A second board is refused: nullptr.
