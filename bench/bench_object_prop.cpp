@@ -28,15 +28,21 @@ std::unique_ptr<myProject> &big_board()
     return project;
 }
 
-// The last object of a kind on the board (pads: of a footprint, the way
-// component edit reaches them; others: free).
+// The last object of a kind on the board: pads of a footprint (the way
+// component edit reaches them), other kinds free where the board has a
+// free one, else of a footprint.
 myObject *object_of_kind(const myDocument &doc, int kind)
 {
-    myObject *found = nullptr;
-    for (myObject *o : doc.scene)
-        if (o->kind == kind && (kind == OBJ_PAD) == (o->component != nullptr))
-            found = o;
-    return found;
+    myObject *preferred = nullptr;
+    myObject *any = nullptr;
+    for (myObject *o : doc.scene) {
+        if (o->kind != kind)
+            continue;
+        any = o;
+        if ((kind == OBJ_PAD) == (o->component != nullptr))
+            preferred = o;
+    }
+    return preferred ? preferred : any;
 }
 
 void open_and_accept(benchmark::State &state, int kind)
@@ -67,7 +73,6 @@ void open_and_accept(benchmark::State &state, int kind)
 void BM_big_track(benchmark::State &s) { open_and_accept(s, OBJ_WIRE); }
 void BM_big_pad(benchmark::State &s) { open_and_accept(s, OBJ_PAD); }
 void BM_big_via(benchmark::State &s) { open_and_accept(s, OBJ_VIA); }
-void BM_big_text(benchmark::State &s) { open_and_accept(s, OBJ_TEXT); }
 void BM_big_ground_plane(benchmark::State &s) { open_and_accept(s, OBJ_GROUNDPLANE); }
 
 } // namespace
@@ -75,7 +80,6 @@ void BM_big_ground_plane(benchmark::State &s) { open_and_accept(s, OBJ_GROUNDPLA
 BENCHMARK(BM_big_track)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_big_pad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_big_via)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_big_text)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_big_ground_plane)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
