@@ -240,54 +240,54 @@ void win_object_prop::build_pad_page(QGridLayout *grid)
     number_edit = number_line(object_->number, this);
     number_edit->setEnabled(!(globals().open_file_type == FILE_PROJECT && object_->component));
     inner->addWidget(number_edit, 0, 1);
-    auto *shape_group = new QGroupBox(tr("Shape and drill options"), this);
-    pad_via_input = new layout_pad_via(true, object_->shape, object_->width, object_->height, object_->layer,
-                                       object_->layer_to, object_->drill);
-    shape_group->setLayout(pad_via_input);
-    column->addWidget(shape_group);
+    column->addWidget(build_pad_via_group(true));
     grid->addLayout(column, 0, 0);
     add_buttons(grid, 1);
+}
+
+QWidget *win_object_prop::build_pad_via_group(bool is_pad)
+{
+    auto *group = new QGroupBox(tr("Shape and drill options"), this);
+    pad_via_input = new layout_pad_via(is_pad, object_->shape, object_->width, object_->height, object_->layer,
+                                       object_->layer_to, object_->drill);
+    group->setLayout(pad_via_input);
+    return group;
 }
 
 void win_object_prop::build_via_page(QGridLayout *grid)
 {
     setWindowTitle(tr("Via Properties"));
-    auto *shape_group = new QGroupBox(tr("Shape and drill options"), this);
-    pad_via_input = new layout_pad_via(false, object_->shape, object_->width, object_->height, object_->layer,
-                                       object_->layer_to, object_->drill);
-    shape_group->setLayout(pad_via_input);
-    grid->addWidget(shape_group, 0, 0);
+    grid->addWidget(build_pad_via_group(false), 0, 0);
     add_buttons(grid, 1);
 }
 
-void win_object_prop::build_port_page(QGridLayout *grid)
+QGridLayout *win_object_prop::build_name_and_shape(QGridLayout *grid, const QString &title, const QStringList &shapes)
 {
-    setWindowTitle(tr("Module Port Properties"));
+    setWindowTitle(title);
     QGridLayout *inner = nullptr;
     grid->addWidget(group_with_grid(tr("General"), this, inner), 0, 0);
     inner->addWidget(row_label(tr("Name:"), this), 0, 0);
     text_edit = new QLineEdit(object_->text, this);
     inner->addWidget(text_edit, 0, 1);
     inner->addWidget(row_label(tr("Shape:"), this), 1, 0);
-    shape_box = combo_of({tr("Generic"), tr("Input"), tr("Output"), tr("Bidirectional")}, object_->shape, this);
+    shape_box = combo_of(shapes, object_->shape, this);
     inner->addWidget(shape_box, 1, 1);
+    return inner;
+}
+
+void win_object_prop::build_port_page(QGridLayout *grid)
+{
+    build_name_and_shape(grid, tr("Module Port Properties"),
+                         {tr("Generic"), tr("Input"), tr("Output"), tr("Bidirectional")});
     grid->addWidget(build_orientation_group(false), 1, 0);
     add_buttons(grid, 3);
 }
 
 void win_object_prop::build_power_page(QGridLayout *grid)
 {
-    setWindowTitle(tr("Power Port Properties"));
-    QGridLayout *inner = nullptr;
-    grid->addWidget(group_with_grid(tr("General"), this, inner), 0, 0);
-    inner->addWidget(row_label(tr("Name:"), this), 0, 0);
-    text_edit = new QLineEdit(object_->text, this);
-    inner->addWidget(text_edit, 0, 1);
-    inner->addWidget(row_label(tr("Shape:"), this), 1, 0);
-    shape_box = combo_of({tr("Power Ground"), tr("Signal Ground"), tr("Earth Ground"), tr("Circle Power"),
-                          tr("Bar Power")},
-                         object_->shape, this);
-    inner->addWidget(shape_box, 1, 1);
+    QGridLayout *inner = build_name_and_shape(
+        grid, tr("Power Port Properties"),
+        {tr("Power Ground"), tr("Signal Ground"), tr("Earth Ground"), tr("Circle Power"), tr("Bar Power")});
     show_name_check = new QCheckBox(tr("Show Name?"), this);
     show_name_check->setChecked(object_->fill);
     inner->addWidget(show_name_check, 2, 0, 1, 2);
@@ -407,30 +407,13 @@ bool win_object_prop::number_is_taken(int number, bool pads) const
     return false;
 }
 
-bool win_object_prop::pin_number_is_valid()
+bool win_object_prop::number_is_valid(bool pads)
 {
     if (number_edit->text().isEmpty()) {
         warn(tr("Number can't be empty"));
         return false;
     }
-    if (number_is_taken(number_edit->text().toInt(), false)) {
-        warn(tr("Duplicated Number. Change it."));
-        return false;
-    }
-    return true;
-}
-
-bool win_object_prop::pad_number_is_valid()
-{
-    // Pad numbers name the pins of the footprint: they are checked only where
-    // the footprint is edited.
-    if (globals().open_file_type != FILE_FOOTPRINT)
-        return true;
-    if (number_edit->text().isEmpty()) {
-        warn(tr("Number can't be empty"));
-        return false;
-    }
-    if (number_is_taken(number_edit->text().toInt(), true)) {
+    if (number_is_taken(number_edit->text().toInt(), pads)) {
         warn(tr("Duplicated Number. Change it."));
         return false;
     }
@@ -470,7 +453,7 @@ void win_object_prop::accept()
         break;
     case OBJ_PIN:
     case OBJ_PARTPIN:
-        if (!pin_number_is_valid())
+        if (!number_is_valid(false))
             return;
         v.number = number_edit->text().toInt();
         v.text = text_edit->text();
@@ -481,7 +464,9 @@ void win_object_prop::accept()
         v.text_mirror = false;
         break;
     case OBJ_PAD:
-        if (!pad_number_is_valid())
+        // Pad numbers name the pins of the footprint: they are checked only
+        // where the footprint is edited.
+        if (globals().open_file_type == FILE_FOOTPRINT && !number_is_valid(true))
             return;
         pad_via_input->read();
         if (!pad_via_input->validate(tr("Pad width"), tr("Pad height"), tr("Drill diameter")))

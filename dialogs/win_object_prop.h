@@ -74,13 +74,16 @@ private:
     void build_via_page(QGridLayout *grid);
     void build_port_page(QGridLayout *grid);
     void build_power_page(QGridLayout *grid);
+    // The "General" group of ports and powers: name and shape; returns its grid.
+    QGridLayout *build_name_and_shape(QGridLayout *grid, const QString &title, const QStringList &shapes);
+    QWidget *build_pad_via_group(bool is_pad);
     void build_ground_plane_page(QGridLayout *grid);
     QWidget *build_orientation_group(bool pin);
     layout_length *pen_width_for(bool by_document) const;
     void add_buttons(QGridLayout *grid, int row);
 
-    bool pin_number_is_valid();
-    bool pad_number_is_valid();
+    // The number must be given and not be another pin's (or pad's).
+    bool number_is_valid(bool pads);
     bool number_is_taken(int number, bool pads) const;
     // The checked orientation, or the object's own when none is checked.
     char checked_orientation() const;

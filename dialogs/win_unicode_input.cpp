@@ -182,7 +182,7 @@ void run_unicode_input(QWidget *parent, QLineEdit *field)
 {
     if (!field)
         return;
-    const QPoint corner = field->mapToGlobal(field->rect().bottomLeft());
+    const QPoint corner = field->mapToGlobal(QPoint(0, field->height()));
     auto dialog = std::make_unique<win_unicode_input>(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint, corner);
     dialog->raise();
     dialog->activateWindow();

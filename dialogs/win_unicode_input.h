@@ -85,6 +85,6 @@ private:
 };
 
 // What a keyboard button next to a text field does: runs the dialog
-// modally under the field (parent: the field's dialog) and destroys it
+// modally just below the field (at its point (0, height)) (parent: the field's dialog) and destroys it
 // right after, so the field gets its palette back.
 void run_unicode_input(QWidget *parent, QLineEdit *field);

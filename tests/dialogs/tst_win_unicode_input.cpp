@@ -216,7 +216,7 @@ void tst_win_unicode_input::keyboard_button_run_leaves_the_field_as_it_was()
         auto *d = qobject_cast<win_unicode_input *>(QApplication::activeModalWidget());
         QVERIFY(d);
         seen_yellow = field->palette().color(QPalette::Base) == QColor(255, 255, 0);
-        QCOMPARE(d->pos(), field->mapToGlobal(field->rect().bottomLeft()));
+        QCOMPARE(d->pos(), field->mapToGlobal(QPoint(0, field->height())));
         QTest::mouseDClick(d->character_widget(), Qt::LeftButton, Qt::NoModifier, cell_centre(0));
         d->reject();
     });
