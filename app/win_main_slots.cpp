@@ -26,9 +26,7 @@ void win_main::documents_workspace() {}
 void win_main::editor_style() {}
 
 // ---- Electrical rules ----
-void win_main::documents_clean_up() {}
 void win_main::documents_update_netlist() {}
-void win_main::documents_report() {}
 
 // ---- Components and libraries ----
 void win_main::documents_component_properties() {}
