@@ -142,11 +142,24 @@ void report_nc(benchmark::State &state)
     state.counters["lines"] = lines;
 }
 
+// The lines alone, from a netlist built once.
+void report_nc_lines(benchmark::State &state)
+{
+    generated_sheet g(int(state.range(0)));
+    const netlist list = build_netlist(g.project);
+    int lines = 0;
+    for (auto _ : state)
+        lines = not_connected_lines(*g.sheet, list).size();
+    state.counters["lines"] = lines;
+    state.counters["entries"] = double(list.size());
+}
+
 BENCHMARK_CAPTURE(candidates, small, "small.mvx")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(candidates, big, "big.mvx")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(group_flood, big_each, "big.mvx", false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(group_flood, big_largest, "big.mvx", true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(report_nc)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(report_nc_lines)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
