@@ -53,6 +53,15 @@ node_data *new_node(myDocument *doc, int x, int y)
     return n;
 }
 
+// The first pad of the board in scene order.
+myObject *first_pad(const myDocument *board)
+{
+    for (myObject *o : board->scene)
+        if (o->kind == OBJ_PAD)
+            return o;
+    return nullptr;
+}
+
 bool in_scene(const myDocument *doc, const std::vector<myObject *> &group)
 {
     for (myObject *o : group)
@@ -124,14 +133,11 @@ void tst_clean_up_commands::clean_up_loop()
     myDocument *board = view->document();
     // A stub from a pad, a second track beside one that joins two pads, and
     // a lone via far off.
-    myObject *pad = nullptr;
+    myObject *pad = first_pad(board);
     myObject *track = nullptr;
-    for (myObject *o : board->scene) {
-        if (o->kind == OBJ_PAD && !pad)
-            pad = o;
+    for (myObject *o : board->scene)
         if (o->kind == OBJ_WIRE && !o->component && o->node1->owner && o->node2->owner && !track)
             track = o;
-    }
     QVERIFY(pad && track);
     add_track(board, pad->node1, new_node(board, pad->node1->x, pad->node1->y - 40000));
     add_track(board, track->node1, track->node2);
@@ -197,10 +203,7 @@ void tst_clean_up_commands::clean_up_nothing_to_offer()
 
     // Closing the box stops like Exit and leaves repainting on.
     myDocument *board = view->document();
-    myObject *pad = nullptr;
-    for (myObject *o : board->scene)
-        if (o->kind == OBJ_PAD && !pad)
-            pad = o;
+    myObject *pad = first_pad(board);
     QVERIFY(pad);
     add_track(board, pad->node1, new_node(board, pad->node1->x + 60000, pad->node1->y));
     f.state.reporter.answers = QStringList{QStringLiteral("closed")};
@@ -218,10 +221,7 @@ void tst_clean_up_commands::delete_without_history_matches_delete()
     QVERIFY(f.ok);
     myGraphicsView *view = f.show(false);
     myDocument *board = view->document();
-    myObject *pad = nullptr;
-    for (myObject *o : board->scene)
-        if (o->kind == OBJ_PAD && !pad)
-            pad = o;
+    myObject *pad = first_pad(board);
     QVERIFY(pad);
     node_data *bend = new_node(board, pad->node1->x, pad->node1->y - 40000);
     add_track(board, pad->node1, bend);
