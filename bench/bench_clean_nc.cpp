@@ -82,6 +82,21 @@ void group_flood(benchmark::State &state, const char *name, bool largest)
     state.counters["largest"] = double(biggest);
 }
 
+// Every group at once, as the command finds them before the first question.
+void all_groups(benchmark::State &state, const char *name)
+{
+    myDocument *doc = board(name);
+    if (!doc) {
+        state.SkipWithError("board file not found");
+        return;
+    }
+    const std::vector<myObject *> list = clean_up_candidates(*doc);
+    size_t groups = 0;
+    for (auto _ : state)
+        groups = clean_up_groups(*doc, list).size();
+    state.counters["groups"] = double(groups);
+}
+
 // A sheet of n components of 2 to 8 pins: most pins wired in chains to the
 // next component, every seventh left open, a few on power symbols, some
 // with ungated pins.
@@ -158,6 +173,7 @@ BENCHMARK_CAPTURE(candidates, small, "small.mvx")->Unit(benchmark::kMillisecond)
 BENCHMARK_CAPTURE(candidates, big, "big.mvx")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(group_flood, big_each, "big.mvx", false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(group_flood, big_largest, "big.mvx", true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(all_groups, big, "big.mvx")->Unit(benchmark::kMillisecond);
 BENCHMARK(report_nc)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(report_nc_lines)->Arg(2000)->Unit(benchmark::kMillisecond);
 
