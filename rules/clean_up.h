@@ -11,7 +11,9 @@ struct myObject;
 // The flood of touching copper restricted to the objects of a list (a copper
 // island grown only through the list). Made once for a list; each flood
 // then looks only at the neighbours of what it reaches (spatial index), so
-// its cost follows the size of the group, not of the list.
+// its cost follows the size of the group, not of the list. It reads the
+// board's spatial index (rules/copper_index.h), so it is good until the
+// board's geometry changes or another document's index is asked for.
 class island_flood {
 public:
     island_flood(const myDocument &board, const std::vector<myObject *> &list);
