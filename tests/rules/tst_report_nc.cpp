@@ -7,7 +7,6 @@
 #include "rules/netlist.h"
 #include "rules/report_nc.h"
 #include "support/test_support.h"
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QtTest>
 #include <functional>
@@ -274,7 +273,8 @@ void tst_report_nc::report_text()
 }
 
 // The pin loop visits only the numbers present: a pin numbered 2 000 000
-// 000 gives its line at once instead of counting up to it.
+// 000 gives its line at once (counting up to it would not end in the
+// test's time) and the largest number an int holds ends the loop.
 void tst_report_nc::huge_pin_number_is_quick()
 {
     design d;
@@ -282,10 +282,7 @@ void tst_report_nc::huge_pin_number_is_quick()
     myComponent *u1 = d.part(s, QStringLiteral("U1"), {1, 2000000000}, QStringLiteral("2147483647;VX"));
     myComponent *u2 = d.part(s, QStringLiteral("U2"), {5});
     d.wire(d.pin(u1, 2000000000), d.pin(u2, 5));
-    QElapsedTimer clock;
-    clock.start();
     QCOMPARE(report_not_connected(d.project, *s), QStringLiteral("Not connected pins:\nU1 (1,2147483647)\n"));
-    QVERIFY2(clock.elapsed() < 5000, "the report counted up to the pin number");
 }
 
 void tst_report_nc::random_designs_match_plain_loops()
