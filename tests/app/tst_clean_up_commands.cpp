@@ -1,6 +1,7 @@
 // Report NC and Clean Up in the window, on the example project: the report
 // box of the sheet, and the question loop of Clean Up with Skip, Delete and
 // Exit, its history entry and its repainting.
+#include "app/message_box_reporter.h"
 #include "app/win_main.h"
 #include "edit/my_graphics_view.h"
 #include "edit/selection.h"
@@ -11,7 +12,11 @@
 #include "rules/clean_up.h"
 #include "rules/report_nc.h"
 #include "support/test_support.h"
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QUndoStack>
 #include <QtTest>
 #include <functional>
@@ -78,6 +83,33 @@ bool out_of_scene(const myDocument *doc, const std::vector<myObject *> &group)
     return true;
 }
 
+// Acts on the next message box: act(box) runs once it is shown.
+class user_at_box {
+public:
+    explicit user_at_box(std::function<void(QMessageBox *)> act)
+    {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this, act] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            timer_.stop();
+            act(box);
+        });
+        timer_.start();
+    }
+
+private:
+    QTimer timer_;
+};
+
+void press(QMessageBox *box, const QString &text)
+{
+    for (QAbstractButton *b : box->buttons())
+        if (b->text() == text)
+            b->click();
+}
+
 } // namespace
 
 class tst_clean_up_commands : public QObject {
@@ -87,6 +119,7 @@ private slots:
     void clean_up_loop();
     void clean_up_nothing_to_offer();
     void delete_without_history_matches_delete();
+    void question_box_keeps_its_place();
 };
 
 void tst_clean_up_commands::report_nc_box()
@@ -247,6 +280,43 @@ void tst_clean_up_commands::delete_without_history_matches_delete()
     QCOMPARE(board->nodes, nodes_after);
     for (int i = 0; i < nodes_after.size(); ++i)
         QCOMPARE(nodes_after[i]->connections, links[i]);
+}
+
+// The next question stands where the user left the previous one; Escape
+// answers with the escape button.
+void tst_clean_up_commands::question_box_keeps_its_place()
+{
+    example_window f;
+    QVERIFY(f.ok);
+    message_box_reporter boxes;
+    const QStringList buttons = {QStringLiteral("&Delete"), QStringLiteral("&Skip"), QStringLiteral("&Exit")};
+    QRect place;
+    QPoint moved_to;
+    {
+        user_at_box user([&](QMessageBox *box) {
+            box->move(box->pos() + QPoint(37, 41));
+            moved_to = box->geometry().topLeft();
+            press(box, QStringLiteral("&Skip"));
+        });
+        QCOMPARE(boxes.ask_placed(report_kind::warning, QStringLiteral("Molvex"), QStringLiteral("Clean Up?"), buttons,
+                                  0, 2, place),
+                 1);
+    }
+    QCOMPARE(place.topLeft(), moved_to);
+    QPoint shown_at;
+    QString text;
+    {
+        user_at_box user([&](QMessageBox *box) {
+            shown_at = box->geometry().topLeft();
+            text = box->text();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QCOMPARE(boxes.ask_placed(report_kind::warning, QStringLiteral("Molvex"), QStringLiteral("Clean Up?"), buttons,
+                                  0, 2, place),
+                 2);
+    }
+    QCOMPARE(text, QStringLiteral("Clean Up?"));
+    QCOMPARE(shown_at, moved_to);
 }
 
 QTEST_MAIN(tst_clean_up_commands)
