@@ -82,6 +82,13 @@ void message_box_reporter::show(report_kind kind, const QString &title, const QS
 int message_box_reporter::ask(report_kind kind, const QString &title, const QString &text,
                               const QStringList &buttons, int default_button, int escape_button)
 {
+    QRect unplaced;
+    return ask_placed(kind, title, text, buttons, default_button, escape_button, unplaced);
+}
+
+int message_box_reporter::ask_placed(report_kind kind, const QString &title, const QString &text,
+                                     const QStringList &buttons, int default_button, int escape_button, QRect &place)
+{
     QMessageBox box(icon_of(kind), title, text, QMessageBox::NoButton, box_parent());
     QList<QAbstractButton *> made;
     for (int i = 0; i < buttons.size(); ++i) {
@@ -95,7 +102,10 @@ int message_box_reporter::ask(report_kind kind, const QString &title, const QStr
         box.setDefaultButton(qobject_cast<QPushButton *>(made[default_button]));
     if (escape_button >= 0 && escape_button < made.size())
         box.setEscapeButton(made[escape_button]);
+    if (!place.isNull())
+        box.setGeometry(place);   // a placed box keeps its place when shown
     box.exec();
+    place = box.geometry();
     const int chosen = made.indexOf(box.clickedButton());
     if (chosen >= 0 && chosen < buttons.size())
         return chosen;

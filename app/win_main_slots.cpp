@@ -9,9 +9,7 @@
 void win_main::line_exit() {}
 
 // ---- Electrical rules ----
-void win_main::documents_clean_up() {}
 void win_main::documents_update_netlist() {}
-void win_main::documents_report() {}
 
 // ---- Components and libraries ----
 void win_main::documents_component_properties() {}

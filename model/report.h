@@ -1,6 +1,7 @@
 #pragma once
 // One small interface for every message box and question. The program shows
 // them as message boxes, molvex-cli prints them on stderr, tests script them.
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QList>
@@ -36,6 +37,16 @@ public:
     // chosen. default_button is where Enter goes, escape_button where Esc goes.
     virtual int ask(report_kind kind, const QString &title, const QString &text,
                     const QStringList &buttons, int default_button, int escape_button) = 0;
+    // The same question asked again and again (a loop over many items): the
+    // box stands where the previous one stood when it was closed. place
+    // holds that geometry between calls (a null rectangle the first time:
+    // the default placement). By default the question is asked as above.
+    virtual int ask_placed(report_kind kind, const QString &title, const QString &text,
+                           const QStringList &buttons, int default_button, int escape_button, QRect &place)
+    {
+        (void)place;
+        return ask(kind, title, text, buttons, default_button, escape_button);
+    }
     // Starts showing the progress of a long piece of work named label. By
     // default nothing is shown and nothing cancels.
     virtual std::unique_ptr<progress> start_progress(const QString &label);

@@ -123,9 +123,33 @@ netlist build_netlist(myProject &project)
         }
     // Entries of one name share one net; a net that carries two names takes
     // the first one's. Pins have no name and take part only through their net.
+    // A pass changes nothing when every entry of its name is on its net and
+    // no other name is: such passes are skipped (big sheets have hundreds
+    // of named entries), the counts made again after a pass that may have
+    // changed something.
+    QHash<QString, int> by_name;
+    QHash<int, int> named_by_net;
+    QHash<QPair<QString, int>, int> by_name_net;
+    bool stale = true;
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i].name.isEmpty())
             continue;
+        if (stale) {
+            by_name.clear();
+            named_by_net.clear();
+            by_name_net.clear();
+            for (const netlist_entry &e : list)
+                if (!e.name.isEmpty()) {
+                    ++by_name[e.name];
+                    ++named_by_net[e.net];
+                    ++by_name_net[qMakePair(e.name, e.net)];
+                }
+            stale = false;
+        }
+        const int here = by_name_net.value(qMakePair(list[i].name, list[i].net));
+        if (by_name.value(list[i].name) == here && named_by_net.value(list[i].net) == here)
+            continue;
+        stale = true;
         for (size_t k = 0; k < list.size(); ++k) {
             if (list[k].name == list[i].name && list[k].net != list[i].net) {
                 const int from = list[k].net, to = list[i].net;
