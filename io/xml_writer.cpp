@@ -113,9 +113,12 @@ public:
         const design_settings &s = globals().settings;
         attr_raw(name, layer >= 0 && layer < layer_count ? s.layers[layer].key : QString());
     }
+    // A position the reader would refuse (an object made without one) is
+    // written as 'R', the reader's own default, so every saved file opens.
     void attr_position(const char *name, char p)
     {
-        attr_raw(name, p ? QString(QLatin1Char(p)) : QString());
+        const bool known = p == 'R' || p == 'B' || p == 'L' || p == 'T';
+        attr_raw(name, QString(QLatin1Char(known ? p : 'R')));
     }
 };
 

@@ -414,6 +414,26 @@ void tst_file_format::value_forms()
     int type = 0;
     QVERIFY(open_xml(bold, r, type));
     QCOMPARE(r.schematics[0]->scene.to_list().first()->pen_width, 2200.0);
+
+    // A pin and a port made without a text position are written with the
+    // reader's default, so the saved file opens again.
+    myProject u;
+    myDocument *e = u.add_document(DOC_SCHEMATIC, QStringLiteral("S"))->doc;
+    for (unsigned char kind : {OBJ_PIN, OBJ_PORT}) {
+        myObject *o = e->create_object(kind);
+        o->layer = LAYER_WIRE;
+        o->node1 = e->create_node(1000 * kind, 0);
+        o->node1->owner = o;
+        o->text = QStringLiteral("X");
+        QCOMPARE(o->text_position, char(0));
+        io_fixtures::place(*e, o);
+    }
+    const QString unset = QString::fromUtf8(build_xml(u, FILE_PROJECT));
+    QVERIFY(!unset.contains(QStringLiteral("textposition=\"\"")));
+    myProject v;
+    QVERIFY(open_xml(unset, v, type));
+    for (const myObject *o : v.schematics[0]->scene.to_list())
+        QCOMPARE(o->text_position, 'R');
 }
 
 void tst_file_format::empty_documents()
