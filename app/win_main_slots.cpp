@@ -6,7 +6,6 @@
 
 
 // ---- Edit commands and selection ----
-void win_main::edit_properties() {}
 void win_main::edit_component_pad() {}
 
 // ---- Routing and drawing ----
@@ -31,10 +30,6 @@ void win_main::documents_update_netlist() {}
 void win_main::documents_report() {}
 
 // ---- Components and libraries ----
-void win_main::documents_component_properties() {}
-void win_main::edit_find() {}
-void win_main::part_update_all(myComponent *) {}
-void win_main::tools_library_info() {}
 
 // ---- Outputs ----
 
