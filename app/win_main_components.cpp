@@ -1,5 +1,5 @@
-// Component properties (a placed component, or the component of a symbol or
-// footprint file), Find Component and Library Info.
+// Component properties (a placed component, reached from Properties, or the
+// component of a symbol or footprint file), Find Component and Library Info.
 #include "app/win_main.h"
 #include "edit/my_graphics_view.h"
 #include "edit/undo_commands.h"
@@ -38,15 +38,6 @@ void win_main::run_component_properties(myComponent *c, bool alias_mode)
         stack->push(new change_component_prop(dialog.results()));
     }
     repaint_document();
-}
-
-void win_main::edit_properties()
-{
-    end_tool_operation();
-    const myDocument *doc = globals().current_document;
-    if (!doc || !doc->selection.isEmpty() || doc->selected_components.size() != 1)
-        return;
-    run_component_properties(doc->selected_components.first(), false);
 }
 
 void win_main::documents_component_properties()

@@ -5,9 +5,6 @@
 
 
 
-// ---- Edit commands and selection ----
-void win_main::edit_component_pad() {}
-
 // ---- Routing and drawing ----
 void win_main::connection_finish_here() {}
 void win_main::connection_finish_on_via() {}

@@ -45,8 +45,18 @@ layout_length::layout_length(const QString &label, int value, int minimum, int m
         connect(edit_, &QLineEdit::textChanged, this, &layout_length::T_changed);
         addWidget(edit_);
         addWidget(unit_label_);
+        mark_below_minimum();
     }
     addStretch();
+}
+
+void layout_length::mark_below_minimum()
+{
+    // A value below the minimum (a hole of 0 from an SMD pad, say) is not a
+    // valid answer just because it was there first; one above the maximum
+    // that came from a file is kept as it is.
+    valid_ = !edit_ || value_ >= minimum_;
+    set_red(!valid_);
 }
 
 void layout_length::show_value()
@@ -79,8 +89,7 @@ void layout_length::set_red(bool red)
 void layout_length::set_value(int v)
 {
     value_ = v;
-    valid_ = true;
-    set_red(false);
+    mark_below_minimum();
     show_value();
 }
 

@@ -26,6 +26,8 @@ public:
     mode input_mode() const { return mode_; }
 
     // Shows v (the text is formatted, not read back, so v is kept exactly).
+    // In length mode a value below the minimum is shown red and invalid, as
+    // it is at construction; one above the maximum is kept and valid.
     void set_value(int v);
     // Shows the value and the unit label in another display unit.
     void set_unit(int unit);
@@ -45,6 +47,7 @@ public slots:
 
 private:
     void show_value();
+    void mark_below_minimum();
     void set_red(bool red);
 
     mode mode_;

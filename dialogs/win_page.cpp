@@ -1,6 +1,7 @@
 #include "dialogs/win_page.h"
 #include "dialogs/layout_size.h"
 #include "dialogs/ok_cancel_row.h"
+#include "dialogs/win_unicode_input.h"
 #include "edit/undo_commands.h"
 #include "model/document.h"
 #include "model/object.h"
@@ -9,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QUndoStack>
 
 win_page::win_page(myDocument *doc, QUndoStack *stack, QWidget *parent, Qt::WindowFlags flags)
@@ -32,7 +34,15 @@ win_page::win_page(myDocument *doc, QUndoStack *stack, QWidget *parent, Qt::Wind
         rows->addWidget(new QLabel(names[i]), i, 0);
         edits_[i] = new QLineEdit(texts[i]);
         rows->addWidget(edits_[i], i, 1);
+        keyboards_[i] = new QToolButton;
+        keyboards_[i]->setIcon(QIcon(QStringLiteral(":/Resources/keyboard.png")));
+        keyboards_[i]->setAutoRaise(true);
+        rows->addWidget(keyboards_[i], i, 2);
     }
+    connect(keyboards_[0], &QToolButton::clicked, this, &win_page::unicode_input_organization_pressed);
+    connect(keyboards_[1], &QToolButton::clicked, this, &win_page::unicode_input_title_pressed);
+    connect(keyboards_[2], &QToolButton::clicked, this, &win_page::unicode_input_doc_num_pressed);
+    connect(keyboards_[3], &QToolButton::clicked, this, &win_page::unicode_input_rev_pressed);
     rows->setRowStretch(4, 1);
     grid->addWidget(labelling, 0, 1);
     grid->addLayout(ok_cancel_row(this), 1, 0, 1, 2);
@@ -63,3 +73,8 @@ void win_page::accept()
     }
     QDialog::accept();
 }
+
+void win_page::unicode_input_organization_pressed() { run_unicode_input(this, edits_[0]); }
+void win_page::unicode_input_title_pressed() { run_unicode_input(this, edits_[1]); }
+void win_page::unicode_input_doc_num_pressed() { run_unicode_input(this, edits_[2]); }
+void win_page::unicode_input_rev_pressed() { run_unicode_input(this, edits_[3]); }

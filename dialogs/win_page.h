@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class QLineEdit;
+class QToolButton;
 class QUndoStack;
 class layout_size;
 struct myDocument;
@@ -17,13 +18,21 @@ public:
     layout_size *size_input() const { return size_; }
     // Organization, title, document number, revision.
     QLineEdit *text_edit(int i) const { return edits_[i]; }
+    // The character button beside each text (same order): it opens the
+    // character input dialog on that text.
+    QToolButton *keyboard_button(int i) const { return keyboards_[i]; }
 
 public slots:
     void accept() override;
+    void unicode_input_organization_pressed();
+    void unicode_input_title_pressed();
+    void unicode_input_doc_num_pressed();
+    void unicode_input_rev_pressed();
 
 private:
     myDocument *doc_;
     QUndoStack *stack_;
     layout_size *size_ = nullptr;
     QLineEdit *edits_[4] = {nullptr, nullptr, nullptr, nullptr};
+    QToolButton *keyboards_[4] = {nullptr, nullptr, nullptr, nullptr};
 };

@@ -1,4 +1,5 @@
 #include "library/win_component_prop.h"
+#include "dialogs/win_unicode_input.h"
 #include "model/component.h"
 #include "model/component_lists.h"
 #include "model/document.h"
@@ -253,7 +254,10 @@ void win_component_prop::browse()
         footprint_edit->setText(path);
 }
 
-void win_component_prop::unicode_input(QLineEdit *) {}
+void win_component_prop::unicode_input(QLineEdit *target)
+{
+    run_unicode_input(this, target, context_.run_dialog);
+}
 
 void win_component_prop::unicode_input_ident_pressed() { unicode_input(ident_edit); }
 void win_component_prop::unicode_input_value_pressed() { unicode_input(value_edit); }

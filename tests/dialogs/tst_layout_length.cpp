@@ -43,6 +43,8 @@ private slots:
     void unreadable_text_takes_the_minimum();
     void shows_value_in_unit_taken_at_construction();
     void set_value_keeps_the_exact_value();
+    void starting_value_out_of_range_data();
+    void starting_value_out_of_range();
     void set_unit_reformats();
     void pen_width_mode_data();
     void pen_width_mode();
@@ -173,6 +175,37 @@ void tst_layout_length::set_value_keeps_the_exact_value()
     QVERIFY(h.input->is_valid());
     QVERIFY(!is_red(h.input->edit()));
     QCOMPARE(h.input->edit()->text(), QStringLiteral("1.5"));
+}
+
+void tst_layout_length::starting_value_out_of_range_data()
+{
+    QTest::addColumn<int>("initial");
+    QTest::addColumn<bool>("valid");
+    // minimum 1, maximum 100000
+    QTest::newRow("drill 0 of an SMD pad is below the minimum") << 0 << false;
+    QTest::newRow("negative from a damaged file") << -5 << false;
+    QTest::newRow("the minimum itself") << 1 << true;
+    QTest::newRow("above the maximum from a file is kept") << 250000 << true;
+}
+
+void tst_layout_length::starting_value_out_of_range()
+{
+    QFETCH(int, initial);
+    QFETCH(bool, valid);
+    test_state state;
+    globals().current_unit = 2;
+    host h(QStringLiteral("Drill"), initial, 1, 100000);
+    QCOMPARE(h.input->is_valid(), valid);
+    QCOMPARE(is_red(h.input->edit()), !valid);
+    QCOMPARE(h.input->value(), initial);
+    QCOMPARE(h.input->validate(QStringLiteral("Drill diameter")), valid);
+    if (!valid)
+        QCOMPARE(state.reporter.last_text(), QStringLiteral("Drill diameter parameter is not valid."));
+    // Setting the value again judges it the same way.
+    host other(QStringLiteral("Drill"), 500, 1, 100000);
+    other.input->set_value(initial);
+    QCOMPARE(other.input->is_valid(), valid);
+    QCOMPARE(is_red(other.input->edit()), !valid);
 }
 
 void tst_layout_length::set_unit_reformats()

@@ -2,6 +2,7 @@
 // ungated pins and devices, the alias cut, the ident rules, the refusals
 // (footprint devices, pin and device editors, footprints that do not fit)
 // and the scratch fit test of the device editor.
+#include "dialogs/win_unicode_input.h"
 #include "library/win_component_editors.h"
 #include "library/win_component_prop.h"
 #include "model/component_lists.h"
@@ -17,6 +18,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -161,6 +163,7 @@ private slots:
     void ident_rules_data();
     void ident_rules();
     void negative_idstamp_is_applied();
+    void keyboard_buttons_insert_into_their_field();
     void board_footprint_of_a_schematic_component();
     void footprint_devices_refusal_data();
     void footprint_devices_refusal();
@@ -309,6 +312,34 @@ void tst_component_prop::negative_idstamp_is_applied()
     QCOMPARE(d->result(), int(QDialog::Accepted));
     QVERIFY(d->changed());
     QCOMPARE(d->results().ident, QStringLiteral("U9"));
+}
+
+// Each keyboard button opens the character input on its own field; a
+// double-clicked character lands at that field's cursor.
+void tst_component_prop::keyboard_buttons_insert_into_their_field()
+{
+    fixture f(false);
+    f.c->value = QStringLiteral("10k");
+    auto d = f.dialog();
+    d->show();
+    QLineEdit *targets[2] = {d->ident_edit, d->value_edit};
+    QToolButton *buttons[2] = {d->ident_keyboard, d->value_keyboard};
+    for (int i = 0; i < 2; ++i) {
+        f.script << [&, i](QDialog &dlg) {
+            auto &u = dynamic_cast<win_unicode_input &>(dlg);
+            CharacterWidget *w = u.character_widget();
+            if (w->target() != targets[i])
+                return int(QDialog::Rejected);
+            const int half = CharacterWidget::square_size / 2;
+            QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(half, half));
+            return int(QDialog::Rejected);
+        };
+        targets[i]->setCursorPosition(0);
+        buttons[i]->click();
+    }
+    QCOMPARE(f.seen, (QStringList{"Insert Character", "Insert Character"}));
+    QCOMPARE(d->ident_edit->text(), QString(QChar(0x03A9)) + QStringLiteral("U1"));
+    QCOMPARE(d->value_edit->text(), QString(QChar(0x03A9)) + QStringLiteral("10k"));
 }
 
 // On the board: no Show, Footprint or ungated pins; a footprint made from a
