@@ -135,12 +135,19 @@ void part_update_all_after_rename(benchmark::State &state)
 }
 BENCHMARK(part_update_all_after_rename)->Unit(benchmark::kMillisecond);
 
-void component_dialog_open(benchmark::State &state)
+// The dialog on gate A of an IC of the first sheet.
+component_dialog_context sheet_context(generated &g)
 {
-    generated &g = world();
     component_dialog_context context;
     context.doc = g.project.schematics.first();
     context.project = &g.project;
+    return context;
+}
+
+void component_dialog_open(benchmark::State &state)
+{
+    generated &g = world();
+    const component_dialog_context context = sheet_context(g);
     for (auto _ : state) {
         win_component_prop d(nullptr, Qt::Dialog, g.gate, false, context);
         benchmark::DoNotOptimize(d.ident_edit);
@@ -152,9 +159,7 @@ BENCHMARK(component_dialog_open)->Unit(benchmark::kMillisecond);
 void component_dialog_accept(benchmark::State &state)
 {
     generated &g = world();
-    component_dialog_context context;
-    context.doc = g.project.schematics.first();
-    context.project = &g.project;
+    const component_dialog_context context = sheet_context(g);
     for (auto _ : state) {
         win_component_prop d(nullptr, Qt::Dialog, g.gate, false, context);
         d.ident_edit->setText(QStringLiteral("U77777"));

@@ -196,7 +196,7 @@ QTableWidget *win_component_prop::pair_table(const QString &first, const QString
     t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     t->verticalHeader()->setDefaultSectionSize(row_height);
     t->horizontalHeader()->setStretchLastSection(true);
-    t->setMinimumWidth(300);
+    t->setMinimumWidth(460);
     for (const text_pair &p : text_pairs(text)) {
         t->insertRow(0);
         t->setItem(0, 0, new QTableWidgetItem(p.first));

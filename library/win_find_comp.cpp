@@ -64,19 +64,20 @@ win_find_comp::win_find_comp(QWidget *parent, Qt::WindowFlags flags, const myPro
     auto *top = new QVBoxLayout(this);
     auto *group = new QGroupBox(tr("Find into"), this);
     auto *grid = new QGridLayout(group);
-    grid->addWidget(picture(group, ":/Resources/schematic.png"), 0, 0);
-    grid->addWidget(new QLabel(tr("Schematic documents:"), group), 0, 1);
-    schematic_list = ident_list(group, lists.schematic);
-    grid->addWidget(schematic_list, 0, 2);
-    schematic_button = find_button(group);
-    grid->addWidget(schematic_button, 0, 3);
+    // One row: picture, label, ident list, find button.
+    auto add_row = [&](int row, const char *icon, const QString &label, const QList<find_entry> &entries,
+                       QComboBox *&list, QToolButton *&button) {
+        grid->addWidget(picture(group, icon), row, 0);
+        grid->addWidget(new QLabel(label, group), row, 1);
+        list = ident_list(group, entries);
+        grid->addWidget(list, row, 2);
+        button = find_button(group);
+        grid->addWidget(button, row, 3);
+    };
+    add_row(0, ":/Resources/schematic.png", tr("Schematic documents:"), lists.schematic, schematic_list,
+            schematic_button);
     grid->addItem(new QSpacerItem(20, 20), 1, 0);
-    grid->addWidget(picture(group, ":/Resources/board.png"), 2, 0);
-    grid->addWidget(new QLabel(tr("Board document:"), group), 2, 1);
-    board_list = ident_list(group, lists.board);
-    grid->addWidget(board_list, 2, 2);
-    board_button = find_button(group);
-    grid->addWidget(board_button, 2, 3);
+    add_row(2, ":/Resources/board.png", tr("Board document:"), lists.board, board_list, board_button);
     grid->setColumnMinimumWidth(2, 100);
     top->addWidget(group);
 

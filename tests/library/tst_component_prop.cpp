@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUndoStack>
 #include <QtTest>
 
 using namespace library_fixture;
@@ -175,6 +176,7 @@ private slots:
     void cancel_after_device_edit_leaves_the_model();
     void browse_fits_rule_data();
     void browse_fits_rule();
+    void undo_and_redo_without_a_window();
 
 private:
     QTemporaryDir dir_;
@@ -550,6 +552,42 @@ void tst_component_prop::browse_fits_rule()
     QCOMPARE(f.warnings().contains(QStringLiteral("Wrong footprint: pad numbers incompatible.")), refused);
     d->accept();
     QCOMPARE(d->changed(), !refused);
+}
+
+// change_component_prop brings the other gates in line on redo and undo
+// with no main window: part_update_all works on the project alone.
+void tst_component_prop::undo_and_redo_without_a_window()
+{
+    test_state state;
+    app_state &g = globals();
+    g.project = std::make_unique<myProject>();
+    g.open_file_type = FILE_PROJECT;
+    myDocument *s1 = g.project->add_document(DOC_SCHEMATIC, QStringLiteral("S1"))->doc;
+    myDocument *s2 = g.project->add_document(DOC_SCHEMATIC, QStringLiteral("S2"))->doc;
+    QList<myComponent *> gates;
+    for (myDocument *d : {s1, s2, s2}) {
+        myComponent *c = d->create_component();
+        c->ident = QStringLiteral("U1");
+        c->idstamp = 9;
+        c->part_count = 3;
+        c->part = gates.size() + 1;
+        d->components.append(c);
+        gates << c;
+    }
+    g.current_document = s1;
+    component_properties values = component_properties::of(gates[0]);
+    values.ident = QStringLiteral("U4");
+    values.value = QStringLiteral("74HC00");
+    QUndoStack stack;
+    stack.push(new change_component_prop(values));
+    for (const myComponent *c : gates)
+        QCOMPARE(c->ident + c->value, QStringLiteral("U474HC00"));
+    stack.undo();
+    for (const myComponent *c : gates)
+        QCOMPARE(c->ident + c->value, QStringLiteral("U1"));
+    stack.redo();
+    QCOMPARE(gates[2]->ident, QStringLiteral("U4"));
+    g.current_document = nullptr;
 }
 
 QTEST_MAIN(tst_component_prop)
