@@ -14,6 +14,8 @@
 #include "model/globals.h"
 #include "model/object.h"
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <memory>
 
 namespace {
@@ -102,7 +104,7 @@ generated &world()
     return g;
 }
 
-void find_lists(benchmark::State &state)
+void find_lists_core(benchmark::State &state)
 {
     generated &g = world();
     int entries = 0;
@@ -112,7 +114,7 @@ void find_lists(benchmark::State &state)
     }
     state.counters["entries"] = entries;
 }
-BENCHMARK(find_lists)->Unit(benchmark::kMillisecond);
+BENCHMARK(find_lists_core)->Unit(benchmark::kMillisecond);
 
 void find_dialog_open(benchmark::State &state)
 {

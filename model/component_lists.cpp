@@ -7,7 +7,8 @@
 
 // ---------------------------------------------------------------- natural order
 
-int compare_digit_runs(const QString &a, const QString &b)
+namespace {
+int compare_runs(QStringView a, QStringView b)
 {
     int i = 0, j = 0;
     while (i < a.size() && a[i] == QLatin1Char('0'))
@@ -23,13 +24,12 @@ int compare_digit_runs(const QString &a, const QString &b)
     return 0;
 }
 
-namespace {
-
-// A text split into its prefix and its trailing digit run.
+// A text split into its prefix and its trailing digit run (views into the
+// caller's text, which outlives the key).
 struct natural_key {
-    QString text;
-    QString prefix;
-    QString digits;
+    QStringView text;
+    QStringView prefix;
+    QStringView digits;
 };
 
 natural_key key_of(const QString &s)
@@ -37,16 +37,25 @@ natural_key key_of(const QString &s)
     int cut = s.size();
     while (cut > 0 && s[cut - 1] >= QLatin1Char('0') && s[cut - 1] <= QLatin1Char('9'))
         --cut;
-    return {s, s.left(cut), s.mid(cut)};
+    const QStringView v(s);
+    return {v, v.left(cut), v.mid(cut)};
 }
 
 // Whether s goes before e in the literal walk.
 bool goes_before(const natural_key &s, const natural_key &e)
 {
     if (s.prefix == e.prefix)
-        return compare_digit_runs(s.digits, e.digits) < 0;
-    return s.text < e.text;
+        return compare_runs(s.digits, e.digits) < 0;
+    return s.text.compare(e.text) < 0;
 }
+} // namespace
+
+int compare_digit_runs(const QString &a, const QString &b)
+{
+    return compare_runs(a, b);
+}
+
+namespace {
 
 // The literal walk: each text in turn inserted before the first entry it goes before.
 QList<int> literal_order(const std::vector<natural_key> &keys)
@@ -82,10 +91,10 @@ QList<int> natural_order_positions(const QStringList &texts)
 
     // Group by prefix; each group's smallest and largest text.
     struct group {
-        QString low, high;
+        QStringView low, high;
         QList<int> members;
     };
-    QHash<QString, int> group_of;
+    QHash<QStringView, int> group_of;
     std::vector<group> groups;
     for (int i = 0; i < int(keys.size()); ++i) {
         const natural_key &k = keys[size_t(i)];
@@ -96,24 +105,24 @@ QList<int> natural_order_positions(const QStringList &texts)
         }
         group &g = groups[size_t(*it)];
         g.members.append(i);
-        if (k.text < g.low)
+        if (k.text.compare(g.low) < 0)
             g.low = k.text;
-        if (g.high < k.text)
+        if (g.high.compare(k.text) < 0)
             g.high = k.text;
     }
-    std::sort(groups.begin(), groups.end(), [](const group &a, const group &b) { return a.low < b.low; });
+    std::sort(groups.begin(), groups.end(), [](const group &a, const group &b) { return a.low.compare(b.low) < 0; });
     // When every text of a group sorts before every text of the next group,
     // the walk's relation is a strict weak order (group, then number), and
     // the walk gives exactly the stable sort by it.
     for (size_t g = 1; g < groups.size(); ++g)
-        if (!(groups[g - 1].high < groups[g].low))
+        if (groups[g - 1].high.compare(groups[g].low) >= 0)
             return literal_order(keys);
 
     QList<int> order;
     order.reserve(texts.size());
     for (group &g : groups) {
         std::stable_sort(g.members.begin(), g.members.end(), [&keys](int a, int b) {
-            return compare_digit_runs(keys[size_t(a)].digits, keys[size_t(b)].digits) < 0;
+            return compare_runs(keys[size_t(a)].digits, keys[size_t(b)].digits) < 0;
         });
         order += g.members;
     }
