@@ -43,7 +43,7 @@ int run_fits(const QStringList &args)
     return 0;
 }
 
-void print_list(const char *title, const QList<find_entry> &entries)
+void print_list(const char *title, const QVector<find_entry> &entries)
 {
     cli_out(QLatin1String(title));
     for (const find_entry &e : entries)

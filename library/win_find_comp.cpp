@@ -21,7 +21,7 @@ QLabel *picture(QWidget *parent, const char *icon)
     return l;
 }
 
-QComboBox *ident_list(QWidget *parent, const QList<find_entry> &entries)
+QComboBox *ident_list(QWidget *parent, const QVector<find_entry> &entries)
 {
     auto *c = new QComboBox(parent);
     c->setEditable(false);
@@ -65,7 +65,7 @@ win_find_comp::win_find_comp(QWidget *parent, Qt::WindowFlags flags, const myPro
     auto *group = new QGroupBox(tr("Find into"), this);
     auto *grid = new QGridLayout(group);
     // One row: picture, label, ident list, find button.
-    auto add_row = [&](int row, const char *icon, const QString &label, const QList<find_entry> &entries,
+    auto add_row = [&](int row, const char *icon, const QString &label, const QVector<find_entry> &entries,
                        QComboBox *&list, QToolButton *&button) {
         grid->addWidget(picture(group, icon), row, 0);
         grid->addWidget(new QLabel(label, group), row, 1);
@@ -99,7 +99,7 @@ void win_find_comp::find(const QComboBox *list, bool schematic)
     const QString ident = list->currentText();
     if (ident.isEmpty())
         return;
-    const QList<find_entry> found = components_with_ident(project_, ident, schematic);
+    const QVector<find_entry> found = components_with_ident(project_, ident, schematic);
     for (const find_entry &e : found)
         if (show_)
             show_(e);

@@ -142,20 +142,20 @@ QStringList natural_order(const QStringList &texts)
 
 namespace {
 
-QList<find_entry> ordered(const QList<find_entry> &entries)
+QVector<find_entry> ordered(const QVector<find_entry> &entries)
 {
     QStringList idents;
     idents.reserve(entries.size());
     for (const find_entry &e : entries)
         idents.append(e.ident);
-    QList<find_entry> out;
+    QVector<find_entry> out;
     out.reserve(entries.size());
     for (int i : natural_order_positions(idents))
         out.append(entries[i]);
     return out;
 }
 
-void collect(const myDocument *doc, QList<find_entry> &into)
+void collect(const myDocument *doc, QVector<find_entry> &into)
 {
     if (!doc)
         return;
@@ -177,9 +177,9 @@ find_lists component_find_lists(const myProject &project)
     return lists;
 }
 
-QList<find_entry> components_with_ident(const myProject &project, const QString &ident, bool schematic)
+QVector<find_entry> components_with_ident(const myProject &project, const QString &ident, bool schematic)
 {
-    QList<find_entry> out;
+    QVector<find_entry> out;
     if (ident.isEmpty())
         return out;
     for (myDocument *d : project.views) {

@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 struct myComponent;
 struct myDocument;
@@ -44,8 +45,8 @@ struct find_entry {
 };
 
 struct find_lists {
-    QList<find_entry> schematic;   // every component of every sheet
-    QList<find_entry> board;       // every component of the board (empty without one)
+    QVector<find_entry> schematic;   // every component of every sheet
+    QVector<find_entry> board;       // every component of the board (empty without one)
 };
 
 // The two lists of Find Component: sheets in creation order and their
@@ -56,7 +57,7 @@ find_lists component_find_lists(const myProject &project);
 // The components to show for ident, in the order the find buttons visit
 // them: documents in the project's list of schematic and board documents
 // (only sheets, or only the board), components in list order.
-QList<find_entry> components_with_ident(const myProject &project, const QString &ident, bool schematic);
+QVector<find_entry> components_with_ident(const myProject &project, const QString &ident, bool schematic);
 
 // ---- idents and gates ----
 
