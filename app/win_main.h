@@ -29,6 +29,7 @@ struct myComponent;
 struct myDocument;
 struct node_data;
 struct project_entry;
+struct find_entry;
 class win_main;
 class tool_window;
 
@@ -177,6 +178,14 @@ public:
     // browser) and gives its result; unset: the dialog's exec(). Tests drive
     // the dialog through it.
     std::function<int(QDialog &)> run_dialog;
+
+    // Runs the component dialog on c (alias mode: the component of a symbol
+    // or footprint file) and pushes "Change Component Properties" when an
+    // accepted result differs.
+    void run_component_properties(myComponent *c, bool alias_mode);
+    // Find Component: the tab holding the entry's document becomes current
+    // and its view is fitted to the component.
+    void show_component(const find_entry &e);
 
     // Gates of placed components that no schematic holds (part_available).
     QList<available_part> available_parts_list;

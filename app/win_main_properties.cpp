@@ -41,7 +41,11 @@ void win_main::edit_properties()
         return;
     end_tool_operation();
     myDocument *doc = view->document();
-    // One component alone is the component properties dialog's.
+    // One component alone: the component properties dialog.
+    if (doc->selection.isEmpty() && doc->selected_components.size() == 1) {
+        run_component_properties(doc->selected_components.first(), false);
+        return;
+    }
     if (doc->selection.size() != 1 || !doc->selected_components.isEmpty())
         return;
     if (edit_object(this, *view, doc->selection.first(), tr("Change Object Properties")))

@@ -12,10 +12,6 @@ void win_main::line_exit() {}
 void win_main::documents_update_netlist() {}
 
 // ---- Components and libraries ----
-void win_main::documents_component_properties() {}
-void win_main::edit_find() {}
-void win_main::part_update_all(myComponent *) {}
-void win_main::tools_library_info() {}
 
 // ---- Outputs ----
 

@@ -178,7 +178,7 @@ void win_unicode_input::set_lineedit(QLineEdit *le)
     le->setFocus();
 }
 
-void run_unicode_input(QWidget *parent, QLineEdit *field)
+void run_unicode_input(QWidget *parent, QLineEdit *field, const std::function<int(QDialog &)> &run)
 {
     if (!field)
         return;
@@ -187,5 +187,8 @@ void run_unicode_input(QWidget *parent, QLineEdit *field)
     dialog->raise();
     dialog->activateWindow();
     dialog->set_lineedit(field);
-    dialog->exec();
+    if (run)
+        run(*dialog);
+    else
+        dialog->exec();
 }

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QVector>
 #include <QWidget>
+#include <functional>
 
 #include <QLineEdit>
 class QRadioButton;
@@ -87,4 +88,6 @@ private:
 // What a keyboard button next to a text field does: runs the dialog
 // modally just below the field (at its point (0, height)) (parent: the field's dialog) and destroys it
 // right after, so the field gets its palette back.
-void run_unicode_input(QWidget *parent, QLineEdit *field);
+// run: runs the dialog (a test's script); unset: exec().
+void run_unicode_input(QWidget *parent, QLineEdit *field,
+                       const std::function<int(QDialog &)> &run = std::function<int(QDialog &)>());

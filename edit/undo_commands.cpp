@@ -2,6 +2,7 @@
 #include "app/win_main.h"
 #include "edit/my_graphics_view.h"
 #include "model/component.h"
+#include "model/component_lists.h"
 #include "model/document.h"
 #include "model/globals.h"
 #include "model/list_places.h"
@@ -891,10 +892,8 @@ void change_component_prop::swap()
     std::swap(c->ungated_pins, values_.ungated_pins);
     std::swap(c->devices, values_.devices);
     std::swap(c->footprint_link, values_.footprint_link);
-    if (c->part_count > 1) {
-        if (win_main *w = main_window())
-            w->part_update_all(c);
-    }
+    if (c->part_count > 1 && globals().project)
+        part_update_all(*globals().project, c);
     c->set_selected(true, doc_);
     c->refresh_bounds();
     doc_->selection_changed = true;

@@ -114,23 +114,29 @@ myObject *myComponent::find_pad(int n) const
 
 bool myComponent::fits(const myComponent &footprint) const
 {
-    if (pin_count() != footprint.pad_count())
-        return false;
-    const int highest = highest_pin_number();
-    if (highest != footprint.highest_pad_number())
-        return false;
-    QSet<int> pads;
+    return fit_refusal(footprint).isEmpty();
+}
+
+QString myComponent::fit_refusal(const myComponent &footprint) const
+{
+    const int pins = pin_count(), pads = footprint.pad_count();
+    if (pins != pads)
+        return QStringLiteral("%1 pins, %2 pads").arg(pins).arg(pads);
+    const int highest = highest_pin_number(), highest_pad = footprint.highest_pad_number();
+    if (highest != highest_pad)
+        return QStringLiteral("highest pin number %1, highest pad number %2").arg(highest).arg(highest_pad);
+    QSet<int> pad_numbers;
     for (const myObject *o : footprint.objects)
         if (o && o->kind == OBJ_PAD)
-            pads.insert(o->number);
+            pad_numbers.insert(o->number);
     for (const myObject *o : objects)
         if (o && (o->kind == OBJ_PIN || o->kind == OBJ_PARTPIN) && o->number >= 0 && o->number <= highest
-            && !pads.contains(o->number))
-            return false;
+            && !pad_numbers.contains(o->number))
+            return QStringLiteral("pin %1 has no pad").arg(o->number);
     for (int n : ungated_pin_numbers())
-        if (!pads.contains(n))
-            return false;
-    return true;
+        if (!pad_numbers.contains(n))
+            return QStringLiteral("ungated pin %1 has no pad").arg(n);
+    return QString();
 }
 
 bool myComponent::visible_in(const myDocument *doc) const

@@ -45,6 +45,10 @@ struct myComponent {
     myObject *find_pin(int n) const;
     myObject *find_pad(int n) const;
     bool fits(const myComponent &footprint) const;
+    // Why this symbol does not fit footprint, the first reason found: the
+    // counts, the highest numbers, a pin (or ungated pin) number without a
+    // pad. Empty when it fits.
+    QString fit_refusal(const myComponent &footprint) const;
 
     // True when at least one of its objects is visible in doc.
     bool visible_in(const myDocument *doc) const;
