@@ -15,7 +15,6 @@ void win_main::connection_finish_on_via() {}
 void win_main::connection_exit() {}
 void win_main::connection_add_segment() {}
 void win_main::connection_check_junction(node_data *) {}
-void win_main::line_exit() {}
 
 // ---- Document settings dialogs ----
 void win_main::documents_grid() {}

@@ -16,8 +16,6 @@
 #include <QUndoStack>
 #include <cmath>
 
-std::function<void(myGraphicsView *, int)> drawing_tool_finish;
-
 namespace {
 
 using V = myGraphicsView;
@@ -213,20 +211,6 @@ void myGraphicsView::finish_operation()
             if (doc_)
                 doc_->ratsnest_stale = true;
             globals().highlight_active = false;
-            if (drawing_tool_finish)
-                drawing_tool_finish(this, current_tool);
-            break;
-        case tool_polyline:
-        case tool_polygon:
-        case tool_groundplane:
-            if (win_main *w = main_window())
-                w->line_exit();
-            if (drawing_tool_finish)
-                drawing_tool_finish(this, current_tool);
-            break;
-        case tool_ruler:
-            if (drawing_tool_finish)
-                drawing_tool_finish(this, current_tool);
             break;
         default:
             break;
