@@ -115,16 +115,22 @@ void idle(myGraphicsView &v, const QPoint &at)
     collect_candidates(&v, at.x(), at.y());
 }
 
-// Undoes the tool's steps and rests the view (outside the timing).
-void undo_all(benchmark::State &state, loaded_board &b)
+// Undoes the tool's steps and rests the view.
+void rest(loaded_board &b)
 {
-    state.PauseTiming();
     b.view->finish_operation();
     while (b.view->undo_stack()->canUndo())
         b.view->undo_stack()->undo();
     b.view->undo_stack()->clear();
     deselect_all(b.doc);
     idle(*b.view, b.middle);
+}
+
+// The same inside the measuring loop, outside the timing.
+void undo_all(benchmark::State &state, loaded_board &b)
+{
+    state.PauseTiming();
+    rest(b);
     state.ResumeTiming();
 }
 
@@ -153,7 +159,7 @@ void pointer_move(benchmark::State &state, int t)
         hover(v, b->middle + QPoint(k * 2300, k * 1700));
     }
     v.set_tool(V::tool_select);
-    undo_all(state, *b);
+    rest(*b);
     state.counters["objects"] = b->doc->scene.size();
 }
 
@@ -220,7 +226,7 @@ void BM_big_click_vertex(benchmark::State &state)
         release(v, p);
     }
     v.set_tool(V::tool_select);
-    undo_all(state, *b);
+    rest(*b);
 }
 
 // The right press that adds a two-vertex polyline.

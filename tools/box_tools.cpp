@@ -78,12 +78,7 @@ void box_tool::release(const tool_event &)
         return;
     }
     myGraphicsView::updates_paused pause(&v);
-    myObject *o = doc->create_object(box_.kind);
-    *o = box_;   // add_object refreshes its bounding rectangle
-    QUndoStack *stack = v.undo_stack();
-    stack->beginMacro(tool_action_text(code()));
-    stack->push(new add_object(o, doc));
-    stack->endMacro();
+    add_construction(v, box_, tool_action_text(code()));
     finish_operation(&v);
     doc->selection_changed = true;
 }

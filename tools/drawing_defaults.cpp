@@ -1,6 +1,7 @@
 #include "tools/drawing_defaults.h"
 #include "edit/my_graphics_view.h"
 #include "edit/snapping.h"
+#include "edit/undo_commands.h"
 #include "model/document.h"
 #include "model/globals.h"
 #include "model/object.h"
@@ -9,6 +10,7 @@
 #include "render/scene_painter.h"
 #include "tools/mouse_tool.h"
 #include <QCoreApplication>
+#include <QUndoStack>
 
 double layer_pen_width(const live_values &live, int layer)
 {
@@ -99,4 +101,15 @@ void paint_construction(QPainter &painter, const QTransform &m, const myObject &
     ctx.current_tool = tool_code;
     ctx.operation_in_progress = true;
     paint_object(o, painter, m, ctx);
+}
+
+void add_construction(myGraphicsView &view, const myObject &o, const QString &macro_text)
+{
+    myDocument *doc = view.document();
+    myObject *added = doc->create_object(o.kind);
+    *added = o;   // add_object refreshes its bounding rectangle
+    QUndoStack *stack = view.undo_stack();
+    stack->beginMacro(macro_text);
+    stack->push(new add_object(added, doc));
+    stack->endMacro();
 }

@@ -36,3 +36,7 @@ void fresh_press(myGraphicsView &view, const tool_event &e);
 // colour at half opacity; the painter's world matrix is off.
 void paint_construction(QPainter &painter, const QTransform &m, const myObject &o, const myDocument &doc,
                         int tool_code);
+
+// Adds a copy of the object under construction to the view's document as
+// one step named `macro_text` (the copy is a record of the document).
+void add_construction(myGraphicsView &view, const myObject &o, const QString &macro_text);

@@ -75,12 +75,7 @@ void figure_tool::finish()
     if (!doc || figure_.points.size() < least_points())
         return;
     figure_.points.removeLast();   // the rubber vertex
-    myObject *o = doc->create_object(figure_.kind);
-    *o = figure_;   // add_object refreshes its bounding rectangle
-    QUndoStack *stack = v.undo_stack();
-    stack->beginMacro(macro_text());
-    stack->push(new add_object(o, doc));
-    stack->endMacro();
+    add_construction(v, figure_, macro_text());
 }
 
 void figure_tool::paint_feedback(QPainter &painter, const QTransform &m)
