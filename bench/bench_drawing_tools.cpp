@@ -25,6 +25,7 @@
 #include <QUndoStack>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -229,8 +230,10 @@ void BM_big_click_vertex(benchmark::State &state)
     rest(*b);
 }
 
-// The right press that adds a two-vertex polyline.
-void BM_big_click_finish_polyline(benchmark::State &state)
+// A gesture of tool t on silk whose last event (`finish`) adds the object:
+// `prepare` (untimed) leads up to it, then the step is undone (untimed).
+void finishing_event(benchmark::State &state, int t, const std::function<void(myGraphicsView &, const QPoint &)> &prepare,
+                     const std::function<void(myGraphicsView &, const QPoint &)> &finish)
 {
     loaded_board *b = board();
     if (!b) {
@@ -239,45 +242,47 @@ void BM_big_click_finish_polyline(benchmark::State &state)
     }
     myGraphicsView &v = *b->view;
     b->doc->current_layer = LAYER_SILK_TOP;
-    v.set_tool(V::tool_polyline);
-    const QPoint a = b->middle, c = b->middle + QPoint(10000, 0);
+    v.set_tool(t);
     for (auto _ : state) {
         state.PauseTiming();
-        hover(v, a);
-        press(v, a);
-        release(v, a);
-        hover(v, c);
-        press(v, c);
-        release(v, c);
+        prepare(v, b->middle);
         state.ResumeTiming();
-        send(v, QEvent::MouseButtonPress, c, Qt::RightButton, Qt::RightButton);
+        finish(v, b->middle);
         undo_all(state, *b);
     }
     v.set_tool(V::tool_select);
 }
 
+// The right press that adds a two-vertex polyline.
+void BM_big_click_finish_polyline(benchmark::State &state)
+{
+    const QPoint d(10000, 0);
+    finishing_event(
+        state, V::tool_polyline,
+        [d](myGraphicsView &v, const QPoint &a) {
+            for (const QPoint &p : {a, a + d}) {
+                hover(v, p);
+                press(v, p);
+                release(v, p);
+            }
+        },
+        [d](myGraphicsView &v, const QPoint &a) {
+            send(v, QEvent::MouseButtonPress, a + d, Qt::RightButton, Qt::RightButton);
+        });
+}
+
 // The release that adds a rectangle dragged open.
 void BM_big_click_rectangle(benchmark::State &state)
 {
-    loaded_board *b = board();
-    if (!b) {
-        state.SkipWithError("board file not found");
-        return;
-    }
-    myGraphicsView &v = *b->view;
-    b->doc->current_layer = LAYER_SILK_TOP;
-    v.set_tool(V::tool_rectangle);
-    const QPoint a = b->middle, c = b->middle + QPoint(10000, 10000);
-    for (auto _ : state) {
-        state.PauseTiming();
-        hover(v, a);
-        press(v, a);
-        send(v, QEvent::MouseMove, c, Qt::NoButton, Qt::LeftButton);
-        state.ResumeTiming();
-        release(v, c);
-        undo_all(state, *b);
-    }
-    v.set_tool(V::tool_select);
+    const QPoint d(10000, 10000);
+    finishing_event(
+        state, V::tool_rectangle,
+        [d](myGraphicsView &v, const QPoint &a) {
+            hover(v, a);
+            press(v, a);
+            send(v, QEvent::MouseMove, a + d, Qt::NoButton, Qt::LeftButton);
+        },
+        [d](myGraphicsView &v, const QPoint &a) { release(v, a + d); });
 }
 
 } // namespace
