@@ -6,7 +6,6 @@
 
 
 // ---- Routing and drawing ----
-void win_main::line_exit() {}
 
 // ---- Electrical rules ----
 void win_main::documents_update_netlist() {}

@@ -2,6 +2,8 @@
 #include "app/win_main.h"
 #include "dialogs/win_object_prop.h"
 #include "edit/undo_commands.h"
+#include "model/document.h"
+#include "model/globals.h"
 #include "tools/tool_window.h"
 #include <QMenu>
 #include <QStatusBar>
@@ -13,6 +15,13 @@ public:
     void show_status(const QString &text) override { w_.statusBar()->showMessage(text); }
     void clear_status() override { w_.statusBar()->clearMessage(); }
     void repaint_views() override { w_.repaint_document(); }
+    void file_changed() override
+    {
+        if (globals().project) {
+            globals().project->documents_changed = true;
+            w_.refresh_modified();
+        }
+    }
 
     std::optional<object_properties> edit_new_object(myObject &object, const QString &title) override
     {

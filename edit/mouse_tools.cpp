@@ -16,8 +16,6 @@
 #include <QUndoStack>
 #include <cmath>
 
-std::function<void(myGraphicsView *, int)> drawing_tool_finish;
-
 namespace {
 
 using V = myGraphicsView;
@@ -211,18 +209,6 @@ void myGraphicsView::finish_operation()
             break;
         case tool_wire:
             // The route tool has ended the route itself (finish above).
-            break;
-        case tool_polyline:
-        case tool_polygon:
-        case tool_groundplane:
-            if (win_main *w = main_window())
-                w->line_exit();
-            if (drawing_tool_finish)
-                drawing_tool_finish(this, current_tool);
-            break;
-        case tool_ruler:
-            if (drawing_tool_finish)
-                drawing_tool_finish(this, current_tool);
             break;
         default:
             break;

@@ -5,7 +5,6 @@
 // positions of the gesture) is globals().tools.
 #include "edit/edit_steps.h"
 #include <QPoint>
-#include <functional>
 
 class QAction;
 class myGraphicsView;
@@ -32,7 +31,3 @@ void set_moving_marks(myGraphicsView *view, moving_marks mode);
 // tool, an unknown code or without a window).
 QAction *tool_action(int t);
 
-// What ends a route, a figure under construction or a measurement of the
-// drawing tools; empty until those tools install it. Called by
-// finish_operation with the view and its tool code.
-extern std::function<void(myGraphicsView *, int)> drawing_tool_finish;

@@ -300,6 +300,11 @@ void myGraphicsView::mousePressEvent(QMouseEvent *event)
 
 void myGraphicsView::left_press(QMouseEvent *event, const QPoint &device, const QPoint &point)
 {
+    // A later click takes the cursor C as its P: C is found afresh where the
+    // pointer is, so a click that no move preceded (the view zoomed or
+    // scrolled under a still pointer) does not land where the last move was.
+    if (globals().tools.click_count >= 1)
+        cursor_from_raw(this, point.x(), point.y());
     press_update(this, point.x(), point.y());
     if (mouse_tool *t = tool()) {
         t->press(tool_event{device, point});

@@ -23,6 +23,9 @@ public:
     virtual void clear_status() = 0;
     // Repaints every view of the open file.
     virtual void repaint_views() = 0;
+    // The open file has changed outside the undo history (Set Origin): it
+    // counts as modified until it is saved.
+    virtual void file_changed() {}
     // Runs the object properties dialog modally on an object that is not yet
     // in the document, titled `title` (the tool's action text). Accepted: the
     // dialog's result values; rejected: nothing.

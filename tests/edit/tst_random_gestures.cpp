@@ -29,17 +29,40 @@
 #include "support/test_support.h"
 #include "rules/board_nets.h"
 #include "rules/netlist.h"
+#include "tools/mouse_tool.h"
 #include "tools/placing_tool.h"
 #include "tools/route_tool.h"
+#include "tools/tool_window.h"
 #include <QCheckBox>
 #include <QPushButton>
 #include <QUndoStack>
 #include <QtTest>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
 namespace {
+
+// The properties dialog of the insertion tools, answered at random:
+// rejected, accepted as proposed, or accepted with a new text.
+struct random_dialog : tool_window {
+    std::mt19937 *rng = nullptr;
+    void show_status(const QString &) override {}
+    void clear_status() override {}
+    void repaint_views() override {}
+    void popup_route_menu(bool, const QPoint &) override {}
+    std::optional<object_properties> edit_new_object(myObject &o, const QString &) override
+    {
+        const unsigned roll = (*rng)() % 4;
+        if (roll == 0)
+            return std::nullopt;
+        object_properties v = object_properties::of(o);
+        if (roll == 1)
+            v.text = QStringLiteral("N%1").arg((*rng)() % 100);
+        return v;
+    }
+};
 
 QString source(const QString &relative)
 {
@@ -57,11 +80,21 @@ struct edited_design {
     bool clipboard_gestures = false;
     // Routes with the wire tool join the gestures.
     bool route_gestures = false;
+    // Figures, boxes and one-click insertions (texts, ports, powers, vias,
+    // some on free wire ends) join the gestures.
+    bool drawing_gestures = false;
+    random_dialog dialog;
     QByteArray opened;   // the XML text of the opened file
 
-    explicit edited_design(unsigned seed) : rng(seed) { globals().project = std::make_unique<myProject>(); }
+    explicit edited_design(unsigned seed) : rng(seed)
+    {
+        globals().project = std::make_unique<myProject>();
+        dialog.rng = &rng;
+        install_tool_window(&dialog);
+    }
     ~edited_design()
     {
+        install_tool_window(nullptr);
         for (auto &v : views)
             v->undo_stack()->clear();
         views.clear();
@@ -170,6 +203,8 @@ struct edited_design {
             deselect_all(doc);
             return done;
         }
+        if (drawing_gestures && chance(40))
+            return drawing_gesture(view);
         if (clipboard_gestures && chance(30)) {
             const bool done = clipboard_gesture(view);
             set_moving_marks(*doc, moving_marks::reset);
@@ -366,6 +401,107 @@ struct edited_design {
         return scratch_sheet();
     }
 
+    // ---- drawing and insertion tools, driven as the view drives them ----
+
+    // A point near something of the document: a node moved by a few grid steps.
+    QPoint near_point(myGraphicsView &view)
+    {
+        const myDocument *doc = view.document();
+        QPoint p;
+        if (!doc->nodes.isEmpty()) {
+            const node_data *n = doc->nodes[pick(doc->nodes.size())];
+            p = QPoint(n->x, n->y);
+        }
+        return p + displacement(view);
+    }
+    // A wire end that nothing else uses, if the document has one.
+    node_data *free_end(myGraphicsView &view)
+    {
+        QList<node_data *> ends;
+        for (node_data *n : view.document()->nodes)
+            if (!n->owner && n->connections.size() == 1)
+                ends << n;
+        return ends.isEmpty() ? nullptr : ends[pick(ends.size())];
+    }
+    void tool_press(myGraphicsView &view, const QPoint &p)
+    {
+        press_update(&view, p.x(), p.y());
+        view.tool()->press(tool_event{QPoint(), p});
+    }
+    void tool_move(myGraphicsView &view, const QPoint &p)
+    {
+        cursor_from_raw(&view, p.x(), p.y());
+        view.tool()->move(tool_event{QPoint(), p});
+    }
+    void tool_release(myGraphicsView &view, const QPoint &p)
+    {
+        globals().tools.release = globals().tools.cursor;
+        globals().tools.release_node = globals().tools.cursor_node;
+        view.tool()->release(tool_event{QPoint(), p});
+    }
+
+    bool drawing_gesture(myGraphicsView &view)
+    {
+        myDocument *doc = view.document();
+        const bool sch = doc->is_schematic;
+        deselect_all(doc);
+        const int roll = pick(100);
+        if (roll < 30) {                       // a figure of one to four clicks
+            const int tools[] = {myGraphicsView::tool_polyline, myGraphicsView::tool_polygon,
+                                 myGraphicsView::tool_groundplane};
+            const int tool = tools[pick(sch ? 2 : 3)];
+            doc->current_layer = sch ? LAYER_NORMAL : QList<unsigned char>{LAYER_SILK_TOP, LAYER_COPPER_TOP,
+                                                                         LAYER_COPPER_BOTTOM, LAYER_BOARD}[pick(4)];
+            view.set_tool(tool);
+            const int clicks = 1 + pick(4);
+            log << QStringLiteral("figure %1 of %2 clicks on %3").arg(tool).arg(clicks).arg(doc->name);
+            QPoint p = near_point(view);
+            for (int i = 0; i < clicks; ++i) {
+                tool_move(view, p);
+                tool_press(view, p);
+                tool_release(view, p);
+                if (!chance(15))               // now and then a double click
+                    p += displacement(view);
+            }
+            tool_move(view, p + displacement(view));
+            if (chance(50))
+                view.tool()->right_press(tool_event{});
+            else
+                view.finish_operation();
+        } else if (roll < 50) {                // a box dragged open
+            const int tool = chance(50) ? myGraphicsView::tool_rectangle : myGraphicsView::tool_circle;
+            view.set_tool(tool);
+            const QPoint from = near_point(view);
+            const QPoint to = chance(10) ? from : from + displacement(view);
+            log << QStringLiteral("box %1 from %2,%3 on %4").arg(tool).arg(from.x()).arg(from.y()).arg(doc->name);
+            tool_move(view, from);
+            tool_press(view, from);
+            tool_move(view, to);
+            tool_release(view, to);
+        } else {                               // one click, one dialog
+            QList<int> tools;
+            if (sch)
+                tools = {myGraphicsView::tool_text, myGraphicsView::tool_port, myGraphicsView::tool_power};
+            else
+                tools = {myGraphicsView::tool_text, myGraphicsView::tool_padvia, myGraphicsView::tool_padvia};
+            const int tool = tools[pick(tools.size())];
+            if (!sch)
+                doc->current_layer = chance(50) ? LAYER_COPPER_TOP : LAYER_SILK_BOTTOM;
+            view.set_tool(tool);
+            node_data *end = chance(60) ? free_end(view) : nullptr;
+            const QPoint at = end ? QPoint(end->x, end->y) : near_point(view);
+            log << QStringLiteral("insert %1 at %2,%3%4 on %5").arg(tool).arg(at.x()).arg(at.y())
+                       .arg(end ? QStringLiteral(" (free end)") : QString(), doc->name);
+            tool_move(view, at);
+            tool_press(view, at);
+            tool_release(view, at);
+        }
+        view.set_tool(myGraphicsView::tool_select);
+        set_moving_marks(*doc, moving_marks::reset);
+        deselect_all(doc);
+        return true;
+    }
+
     // Node edit: the end of a wire pulled away from what it joins, put down
     // elsewhere, joined to a node that lies there.
     bool node_drag(myGraphicsView &view)
@@ -530,6 +666,8 @@ private slots:
     void clipboard_gestures_undo_to_the_opened_file();
     void route_gestures_undo_to_the_opened_file_data();
     void route_gestures_undo_to_the_opened_file();
+    void drawing_gestures_undo_to_the_opened_file_data();
+    void drawing_gestures_undo_to_the_opened_file();
 };
 
 void tst_random_gestures::undo_all_restores_the_design_data()
@@ -566,6 +704,15 @@ void tst_random_gestures::route_gestures_undo_to_the_opened_file_data()
 }
 
 void tst_random_gestures::route_gestures_undo_to_the_opened_file()
+void tst_random_gestures::drawing_gestures_undo_to_the_opened_file_data()
+{
+    QTest::addColumn<unsigned>("seed");
+    QTest::addColumn<int>("steps");
+    for (unsigned seed : {6u, 10u, 23u, 77u, 314u, 2718u})
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << 300;
+}
+
+void tst_random_gestures::drawing_gestures_undo_to_the_opened_file()
 {
     undo_all_restores_the_design();
 }
@@ -577,6 +724,7 @@ void tst_random_gestures::undo_all_restores_the_design()
     edited_design d(seed);
     d.clipboard_gestures = QTest::currentTestFunction() == QLatin1String("clipboard_gestures_undo_to_the_opened_file");
     d.route_gestures = QTest::currentTestFunction() == QLatin1String("route_gestures_undo_to_the_opened_file");
+    d.drawing_gestures = QTest::currentTestFunction() == QLatin1String("drawing_gestures_undo_to_the_opened_file");
     QVERIFY(d.load(source(QStringLiteral("data/Projects/Power_Indicator.mvx"))));
     QVERIFY2(d.broken().isEmpty(), qPrintable(d.broken()));
     const QList<QStringList> original = d.forms();
