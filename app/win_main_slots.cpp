@@ -27,7 +27,6 @@ void win_main::editor_style() {}
 
 // ---- Electrical rules ----
 void win_main::documents_clean_up() {}
-void win_main::documents_update_netlist() {}
 void win_main::documents_report() {}
 
 // ---- Components and libraries ----
