@@ -13,6 +13,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -195,11 +196,12 @@ double board_grid_pitch(double size, bool in_thou)
     return size * (in_thou ? 100.0 : 3937.007874);
 }
 
-int round_to_grid(double pitch, qint64 v)
+int round_to_grid(double pitch, qint64 v, grid_rounding how)
 {
     if (!(pitch > 0) || !std::isfinite(pitch))
         return clamp_int(v);
-    const double steps = std::round(double(v) / pitch);
+    const double q = double(v) / pitch;
+    const double steps = how == grid_rounding::up ? std::ceil(q) : how == grid_rounding::down ? std::floor(q) : std::round(q);
     return clamp_int(qint64(std::llround(std::max(-4e18, std::min(4e18, steps * pitch)))));
 }
 
@@ -483,23 +485,27 @@ netlist_report update_netlist(myProject &project, netlist_changes &changes, cons
     }
 
     // Placement: rows of about four inches, tallest first, from the top-left
-    // corner of the board's content, each row above the previous one.
+    // corner of the board's content, each row above the previous one and the
+    // first 5000 units above the content. Each footprint keeps 5000 units
+    // from its neighbours as placed: the grid rounds left and up only.
     std::stable_sort(added.begin(), added.end(), [](const myComponent *a, const myComponent *b) {
         return a->bounding_rect.height() > b->bounding_rect.height();
     });
-    qint64 x = 0, y = 0, h = 0;
+    const qint64 gap = 5001;
+    qint64 x = 0, y = content.isNull() ? 0 : -gap;
+    qint64 row_top = std::numeric_limits<qint64>::max();
     for (myComponent *f : added) {
         const QRect r = f->bounding_rect;
         if (x > 400000) {
             x = 0;
-            y = y - (h + 5000);
-            h = 0;
+            y = row_top - origin.y() - gap;
+            row_top = std::numeric_limits<qint64>::max();
         }
-        const int dx = round_to_grid(options.grid, qint64(round_to_grid(options.grid, x - r.left())) + origin.x());
-        const int dy = round_to_grid(options.grid, qint64(round_to_grid(options.grid, y - r.bottom())) + origin.y());
+        const int dx = round_to_grid(options.grid, origin.x() + x - r.left(), grid_rounding::up);
+        const int dy = round_to_grid(options.grid, origin.y() + y - r.bottom(), grid_rounding::down);
         move_footprint(*board, *f, dx, dy);
-        x += qint64(r.right()) - r.left() + 5001;
-        h = std::max<qint64>(h, qint64(r.bottom()) - r.top() + 1);
+        x = qint64(f->bounding_rect.right()) - origin.x() + gap;
+        row_top = std::min<qint64>(row_top, f->bounding_rect.top());
     }
 
     // Nets: the schematics' netlist gives the pads their nets, the copper

@@ -98,9 +98,11 @@ netlist_report update_netlist(myProject &project, netlist_changes &changes, cons
 // size in thou or in millimetres).
 double board_grid_pitch(double size, bool in_thou);
 
-// v rounded to the nearest multiple of pitch (half away from zero); v itself
-// when the pitch is 0 or less, or not a number.
-int round_to_grid(double pitch, qint64 v);
+// v rounded to a multiple of pitch: the nearest (half away from zero), the
+// next above or the next below; v itself when the pitch is 0 or less, or not
+// a number.
+enum class grid_rounding { nearest, up, down };
+int round_to_grid(double pitch, qint64 v, grid_rounding how = grid_rounding::nearest);
 
 // Moves a footprint by (dx, dy): its anchor, every object and every node of
 // its objects once, even a node two objects share; objects refreshed.
