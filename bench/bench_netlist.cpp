@@ -8,6 +8,7 @@
 // ratsnest: the ratsnest of the shared boards (islands recomputed after an
 // edit); ratsnest_paint: what drawing a fresh ratsnest adds to a repaint.
 #include "bench/benchmark_main.h"
+#include "bench/board_helpers.h"
 #include "edit/my_graphics_view.h"
 #include "io/file_format.h"
 #include "model/component.h"
@@ -162,20 +163,9 @@ void update_again(benchmark::State &state)
     state.counters["ratsnest"] = active;
 }
 
-// Each shared board is read once, its file pad nets kept (no schematic).
 myDocument *board(const char *name)
 {
-    static std::map<std::string, std::unique_ptr<myProject>> loaded;
-    auto &p = loaded[name];
-    if (!p) {
-        p = std::make_unique<myProject>();
-        int type = 0;
-        const QString path = boards_dir() + QLatin1Char('/') + QLatin1String(name);
-        if (!QFile::exists(path) || !read_file(path, *p, type) || !p->board)
-            return nullptr;
-        recompute_board_nets(*p->board, true);
-    }
-    return p->board;
+    return shared_board(boards_dir(), name);
 }
 
 void ratsnest_of(benchmark::State &state, const char *name)

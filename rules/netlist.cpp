@@ -9,15 +9,6 @@
 
 namespace {
 
-QList<myDocument *> schematics_in_tab_order(const myProject &project)
-{
-    QList<myDocument *> out;
-    for (const project_entry &e : project.entries)
-        if (e.doc && e.type == DOC_SCHEMATIC)
-            out.append(e.doc);
-    return out;
-}
-
 // The pad of number n of the footprint (the last one that has it).
 myObject *pad_numbered(const myComponent *footprint, int n)
 {
@@ -40,6 +31,15 @@ myObject *pad_named(const myComponent *footprint, const QString &number)
 }
 
 } // namespace
+
+QList<myDocument *> schematics_in_tab_order(const myProject &project)
+{
+    QList<myDocument *> out;
+    for (const project_entry &e : project.entries)
+        if (e.doc && e.type == DOC_SCHEMATIC)
+            out.append(e.doc);
+    return out;
+}
 
 void relink_partners(myProject &project)
 {

@@ -2,6 +2,7 @@
 // The netlist of a project's schematics, the pad nets it gives the board,
 // and the refill of the board's ground planes that follows.
 #include "rules/insulation.h"
+#include <QList>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -22,6 +23,9 @@ struct netlist_entry {
     QString given_name;                // the name before entries of one net took one name
 };
 using netlist = std::vector<netlist_entry>;
+
+// The schematic sheets of the project in tab order.
+QList<myDocument *> schematics_in_tab_order(const myProject &project);
 
 // Pairs every board footprint with the schematic components of the same
 // idstamp (schematics in tab order, components in list order): each of them

@@ -34,15 +34,6 @@ public:
     }
 };
 
-QList<myDocument *> schematics_of(const myProject &project)
-{
-    QList<myDocument *> out;
-    for (const project_entry &e : project.entries)
-        if (e.doc && e.type == DOC_SCHEMATIC)
-            out.append(e.doc);
-    return out;
-}
-
 // The end of wire w that is not n (nullptr for a wire looping onto n).
 node_data *far_end(const myObject *w, const node_data *n)
 {
@@ -374,7 +365,7 @@ netlist_report update_netlist(myProject &project, netlist_changes &changes, cons
         return report;
     auto warn = [&](const QString &text) { report.messages.append({report_kind::warning, text}); };
     auto fail = [&](const QString &text) { report.messages.append({report_kind::critical, text}); };
-    const QList<myDocument *> sheets = schematics_of(project);
+    const QList<myDocument *> sheets = schematics_in_tab_order(project);
     const QList<myObject *> selected_objects = board->selection;
     for (myObject *o : selected_objects)
         o->set_selected(false, board);
