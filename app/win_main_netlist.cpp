@@ -27,7 +27,7 @@ namespace {
 // more, later ones redo every step, undo takes them back in reverse.
 class netlist_macro : public QUndoCommand {
 public:
-    explicit netlist_macro(const QString &text) { setText(text); }
+    netlist_macro(const QString &text, myDocument *board) : board_(board) { setText(text); }
     void add(QUndoCommand *c)
     {
         c->redo();
@@ -40,15 +40,25 @@ public:
         for (auto &c : steps_)
             c->redo();
         done_ = true;
+        out_of_date();
     }
     void undo() override
     {
         for (auto it = steps_.rbegin(); it != steps_.rend(); ++it)
             (*it)->undo();
         done_ = false;
+        out_of_date();
     }
 
 private:
+    // Not every step raises the flags (adding a footprint, a pad net): the
+    // ratsnest and the fills are out of date after the whole.
+    void out_of_date()
+    {
+        board_->ratsnest_stale = true;
+        board_->groundplanes_unfilled = true;
+    }
+    myDocument *board_;
     std::vector<std::unique_ptr<QUndoCommand>> steps_;
     bool done_ = true;
 };
@@ -109,7 +119,7 @@ void win_main::documents_update_netlist()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     win_report report_dialog(this);
     end_tool_operation();
-    auto macro = std::make_unique<netlist_macro>(a_documents_update_netlist->text());
+    auto macro = std::make_unique<netlist_macro>(a_documents_update_netlist->text(), doc);
     netlist_report report;
     ratsnest lines;
     // Fills are not undo steps: a cancelled run puts the old ones back.
