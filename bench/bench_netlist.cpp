@@ -27,9 +27,18 @@
 
 namespace {
 
+// The shipped footprint library: beside this source file, else beside the
+// build tree the benchmark runs from (ccache may make __FILE__ relative).
 QString library_dir()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../data/Library/PCB"));
+    const QStringList candidates = {
+        QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../data/Library/PCB")),
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../../data/Library/PCB"),
+        QDir::currentPath() + QStringLiteral("/../data/Library/PCB")};
+    for (const QString &c : candidates)
+        if (QFileInfo(c).isDir())
+            return QFileInfo(c).canonicalFilePath();
+    return candidates.first();
 }
 
 node_data *node(myDocument *d, int x, int y)
@@ -151,7 +160,10 @@ void update_empty(benchmark::State &state)
 void update_again(benchmark::State &state)
 {
     std::unique_ptr<myProject> p = generated_project();
-    run_update(*p);
+    if (run_update(*p).has_error()) {
+        state.SkipWithError("footprint library not found");
+        return;
+    }
     int messages = 0, active = 0;
     for (auto _ : state) {
         const netlist_report r = run_update(*p);
