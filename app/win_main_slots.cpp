@@ -8,7 +8,6 @@
 // ---- Routing and drawing ----
 
 // ---- Electrical rules ----
-void win_main::documents_update_netlist() {}
 
 // ---- Components and libraries ----
 

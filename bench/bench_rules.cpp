@@ -5,6 +5,7 @@
 // The boards' footprints have no schematic partner, so the pad nets read
 // from the file are kept (keep_pad_nets); their GND net is net 1.
 #include "bench/benchmark_main.h"
+#include "bench/board_helpers.h"
 #include "io/file_format.h"
 #include "model/document.h"
 #include "model/object.h"
@@ -18,20 +19,9 @@
 
 namespace {
 
-// Each board is read once and kept for all rows.
 myDocument *board(const char *name)
 {
-    static std::map<std::string, std::unique_ptr<myProject>> loaded;
-    auto &p = loaded[name];
-    if (!p) {
-        p = std::make_unique<myProject>();
-        int type = 0;
-        const QString path = boards_dir() + QLatin1Char('/') + QLatin1String(name);
-        if (!QFile::exists(path) || !read_file(path, *p, type) || !p->board)
-            return nullptr;
-        recompute_board_nets(*p->board, true);
-    }
-    return p->board;
+    return shared_board(boards_dir(), name);
 }
 
 myObject *gnd_plane(myDocument *doc)

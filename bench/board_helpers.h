@@ -2,6 +2,12 @@
 // What the benchmarks on the shared boards pick to work on.
 #include "model/component.h"
 #include "model/document.h"
+#include "io/file_format.h"
+#include "rules/board_nets.h"
+#include <QFile>
+#include <map>
+#include <memory>
+#include <string>
 #include <QRect>
 #include <cmath>
 
@@ -23,4 +29,22 @@ inline myComponent *middle_component(const myDocument &doc)
         }
     }
     return middle;
+}
+
+// A shared benchmark board (boards_dir() of benchmark_main.h), read once and
+// kept for all rows; its footprints have no schematic partner, so the pad
+// nets read from the file are kept. nullptr when it cannot be read.
+inline myDocument *shared_board(const QString &dir, const char *name)
+{
+    static std::map<std::string, std::unique_ptr<myProject>> loaded;
+    auto &p = loaded[name];
+    if (!p) {
+        p = std::make_unique<myProject>();
+        int type = 0;
+        const QString path = dir + QLatin1Char('/') + QLatin1String(name);
+        if (!QFile::exists(path) || !read_file(path, *p, type) || !p->board)
+            return nullptr;
+        recompute_board_nets(*p->board, true);
+    }
+    return p->board;
 }

@@ -4,6 +4,7 @@
 #include "io/file_format.h"
 #include "model/document.h"
 #include "model/globals.h"
+#include "rules/netlist.h"
 #include <memory>
 
 // The document named by `which`: its exact name, else its position (from 1)
@@ -66,4 +67,21 @@ myDocument *open_document(const QString &file, const QString &which)
     if (type == FILE_PROJECT)
         g.project->number_pages(labelling_date());
     return doc;
+}
+
+myDocument *read_project_board(const QString &path, myProject &project)
+{
+    if (!load_vector_font()) {
+        cli_fail(QStringLiteral("Can't load internal vector font in:\n%1").arg(globals().vector_font_dir));
+        return nullptr;
+    }
+    int type = FILE_NONE;
+    if (!read_file(path, project, type))
+        return nullptr;
+    if (type != FILE_PROJECT || !project.board) {
+        cli_fail(QStringLiteral("The file %1 holds no board.").arg(path));
+        return nullptr;
+    }
+    relink_partners(project);
+    return project.board;
 }

@@ -14,3 +14,9 @@ myDocument *choose_document(myProject &project, const QString &which, QString &e
 // the current one of the open file, as in the program (pages numbered).
 // On failure prints the program's message and answers nullptr.
 myDocument *open_document(const QString &file, const QString &which);
+
+// Reads a project with the program's font (texts on copper count stroke by
+// stroke), finds its board and pairs its footprints with their schematic
+// components; nullptr after a message when the file cannot be read or holds
+// no board.
+myDocument *read_project_board(const QString &path, myProject &project);

@@ -1,5 +1,6 @@
 // molvex-cli drc and fill: Insulation Check and the ground-plane fill of a
 // project's board without the window.
+#include "cli/choose_document.h"
 #include "cli/commands.h"
 #include "font/vector_font.h"
 #include "io/file_format.h"
@@ -13,25 +14,6 @@
 namespace {
 
 const char drc_usage[] = "drc FILE [--line-line N] [--line-via N] [--via-via N] [--file-nets]";
-
-// Reads a project with the program's font (texts on copper count stroke by
-// stroke) and finds its board; nullptr after a message.
-myDocument *read_board(const QString &path, myProject &project)
-{
-    if (!load_vector_font()) {
-        cli_fail(QStringLiteral("Can't load internal vector font in:\n%1").arg(globals().vector_font_dir));
-        return nullptr;
-    }
-    int type = FILE_NONE;
-    if (!read_file(path, project, type))
-        return nullptr;
-    if (type != FILE_PROJECT || !project.board) {
-        cli_fail(QStringLiteral("The file %1 holds no board.").arg(path));
-        return nullptr;
-    }
-    relink_partners(project);
-    return project.board;
-}
 
 bool read_length(const QString &text, int &out)
 {
@@ -68,7 +50,7 @@ int run_drc(const QStringList &args)
     if (file.isEmpty())
         return cli_fail(QStringLiteral("Usage: molvex-cli %1").arg(QLatin1String(drc_usage)));
     auto project = std::make_unique<myProject>();
-    myDocument *board = read_board(file, *project);
+    myDocument *board = read_project_board(file, *project);
     if (!board)
         return 1;
     const std::unique_ptr<progress> shown = report_progress(QStringLiteral("Insulation Check"));
@@ -85,7 +67,7 @@ int run_fill(const QStringList &args)
     if (args.size() != 2)
         return cli_fail(QStringLiteral("Usage: molvex-cli fill FILE OUT"));
     auto project = std::make_unique<myProject>();
-    myDocument *board = read_board(args[0], *project);
+    myDocument *board = read_project_board(args[0], *project);
     if (!board)
         return 1;
     const std::unique_ptr<progress> shown = report_progress(QStringLiteral("Filling ground planes"));

@@ -8,6 +8,7 @@
 #include "model/document.h"
 #include "model/globals.h"
 #include "model/object.h"
+#include "rules/update_netlist.h"
 #include <QCoreApplication>
 #include <QUndoStack>
 #include <algorithm>
@@ -22,34 +23,6 @@ QString text(const char *s)
 bool all_selected(const QList<myObject *> &wires)
 {
     return std::all_of(wires.begin(), wires.end(), [](const myObject *w) { return w && w->selected; });
-}
-
-// The end of wire w that is not n (nullptr for a wire looping onto n).
-node_data *far_end(const myObject *w, const node_data *n)
-{
-    if (w->node1 == n)
-        return w->node2 == n ? nullptr : w->node2;
-    return w->node2 == n ? w->node1 : nullptr;
-}
-
-// Marks wire w and the wires chained to it through plain joints (no owner,
-// exactly two connections), in both directions.
-void mark_run(myObject *w)
-{
-    w->marked = true;
-    for (node_data *start : {w->node1, w->node2}) {
-        const myObject *from = w;
-        node_data *n = start;
-        while (n && !n->owner && n->connections.size() == 2) {
-            myObject *next = n->connections.at(0) == from ? n->connections.at(1) : n->connections.at(0);
-            // A closed ring comes back to where it started.
-            if (!next || next->marked || next == from)
-                break;
-            next->marked = true;
-            n = far_end(next, n);
-            from = next;
-        }
-    }
 }
 
 } // namespace
@@ -122,15 +95,7 @@ void schematic_disconnection(myGraphicsView &view)
 void board_rip_up(myGraphicsView &view)
 {
     myDocument *doc = view.document();
-    for (myObject *o : doc->scene)
-        o->marked = false;
-    for (myObject *o : doc->scene) {
-        if (o->kind != OBJ_PAD || !o->selected || !o->node1)
-            continue;
-        for (myObject *w : o->node1->connections)
-            if (w && w->kind == OBJ_WIRE && !w->selected && !w->marked)
-                mark_run(w);
-    }
+    mark_track_runs(*doc);
     globals().tools.gesture_prepared = true;
     view.undo_stack()->push(new delete_clean_up());
     rebuild_selected_nodes(doc);

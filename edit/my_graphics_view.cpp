@@ -102,8 +102,8 @@ void myGraphicsView::drawForeground(QPainter *painter, const QRectF &)
     paint_scene(*painter, *doc_, geometry, options);
     if (is_preview)
         return;
-    // The ratsnest joins here once the netlist exists. Tool feedback, then
-    // the selection handles, in device pixels.
+    // The ratsnest, tool feedback, then the selection handles, in device pixels.
+    paint_ratsnest(*painter, m);
     if (mouse_tool *t = tool()) {
         painter->save();
         painter->setWorldMatrixEnabled(false);

@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QRect>
 #include <memory>
+#include "rules/ratsnest.h"
 
 class QUndoStack;
 class mouse_tool;
@@ -76,6 +77,14 @@ public:
     bool is_preview = false;
     // The current mouse tool (0 select, 2 zoom, 3 hand, ...).
     int current_tool = tool_select;
+    // The ratsnest of a project's board: set by Update Netlist, recomputed by
+    // the next paint that finds the document's ratsnest_stale flag set.
+    ratsnest ratsnest_lines;
+    // On a project's board: recomputes the ratsnest when it is stale, then
+    // draws its lines in device pixels (m maps the scene to the device; the
+    // painter's world matrix is off), ends of moving nodes displaced by the
+    // drag offset.
+    void paint_ratsnest(QPainter &painter, const QTransform &m);
 
     // ---- editing state of this view ----
     // Modifiers of the last press, each true only when it is the one key

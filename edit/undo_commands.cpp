@@ -4,6 +4,7 @@
 #include "model/component.h"
 #include "model/component_lists.h"
 #include "model/document.h"
+#include "rules/update_netlist.h"
 #include "model/globals.h"
 #include "model/list_places.h"
 #include "model/object.h"
@@ -380,72 +381,10 @@ void add_component::undo()
 
 add_footprint::add_footprint(myComponent *schematic_component, myDocument *scratch) : doc_(current_doc())
 {
-    if (!scratch || !doc_ || scratch->components.isEmpty() || !schematic_component)
-        return;
-    myComponent *src = scratch->components.first();
-
     // The board gets its own copies of the footprint's records, so that the
     // scratch document can be reused or dropped.
-    QHash<node_data *, node_data *> node_copy;
-    for (node_data *n : scratch->nodes) {
-        node_data *c = doc_->create_node(n->x, n->y);
-        c->text = n->text;
-        c->net = n->net;
-        node_copy.insert(n, c);
-        nodes_.append(c);
-    }
-    auto copy_of = [&](node_data *n) -> node_data * {
-        if (!n)
-            return nullptr;
-        auto it = node_copy.constFind(n);
-        if (it != node_copy.constEnd())
-            return it.value();
-        node_data *c = doc_->create_node(n->x, n->y);
-        c->net = n->net;
-        node_copy.insert(n, c);
-        nodes_.append(c);
-        return c;
-    };
-
-    comp_ = doc_->create_component();
-    comp_->ungated_pins = src->ungated_pins;
-    comp_->devices = src->devices;
-    comp_->alias = src->alias;
-    comp_->device_entries = src->device_entries;
-    comp_->pin_number_visible = src->pin_number_visible;
-    comp_->pin_name_visible = src->pin_name_visible;
-    comp_->anchor = src->anchor;
-    comp_->part_count = src->part_count;
-    comp_->part = src->part;
-    for (myObject *o : src->objects) {
-        if (!o)
-            continue;
-        myObject *c = doc_->create_object(o->kind);
-        *c = *o;
-        c->selected = false;
-        c->component = comp_;
-        c->node1 = copy_of(o->node1);
-        c->node2 = copy_of(o->node2);
-        comp_->objects.append(c);
-    }
-    for (myObject *c : comp_->objects)
-        undo_steps::link_to_nodes(c);
-    comp_->ident = schematic_component->ident;
-    comp_->value = schematic_component->value;
-    comp_->footprint_link = schematic_component->footprint_link;
-    comp_->idstamp = schematic_component->idstamp;
-    comp_->partner = schematic_component;
-    schematic_component->partner = comp_;
-    for (myObject *c : comp_->objects)
-        c->refresh(doc_);
-    comp_->refresh_bounds();
-
-    scratch->components.clear();
-    scratch->nodes.clear();
-    scratch->scene.clear();
-    scratch->selection.clear();
-    scratch->selected_components.clear();
-    scratch->selected_nodes.clear();
+    if (scratch && doc_)
+        comp_ = copy_footprint(*doc_, *scratch, schematic_component, nodes_);
 }
 
 void add_footprint::redo()

@@ -9,15 +9,6 @@
 
 namespace {
 
-QList<myDocument *> schematics_in_tab_order(const myProject &project)
-{
-    QList<myDocument *> out;
-    for (const project_entry &e : project.entries)
-        if (e.doc && e.type == DOC_SCHEMATIC)
-            out.append(e.doc);
-    return out;
-}
-
 // The pad of number n of the footprint (the last one that has it).
 myObject *pad_numbered(const myComponent *footprint, int n)
 {
@@ -41,6 +32,15 @@ myObject *pad_named(const myComponent *footprint, const QString &number)
 
 } // namespace
 
+QList<myDocument *> schematics_in_tab_order(const myProject &project)
+{
+    QList<myDocument *> out;
+    for (const project_entry &e : project.entries)
+        if (e.doc && e.type == DOC_SCHEMATIC)
+            out.append(e.doc);
+    return out;
+}
+
 void relink_partners(myProject &project)
 {
     const QList<myDocument *> sheets = schematics_in_tab_order(project);
@@ -49,17 +49,19 @@ void relink_partners(myProject &project)
             c->partner = nullptr;
     if (!project.board)
         return;
-    QHash<int, myComponent *> last_match;
+    // Every gate of a symbol (one idstamp) gets the footprint as partner.
+    QHash<int, QList<myComponent *>> matches;
     for (myDocument *d : sheets)
         for (myComponent *c : d->components)
-            last_match.insert(c->idstamp, c);
+            matches[c->idstamp].append(c);
     for (myComponent *f : project.board->components) {
         f->partner = nullptr;
-        myComponent *c = last_match.value(f->idstamp);
-        if (c) {
-            f->partner = c;
+        const auto it = matches.constFind(f->idstamp);
+        if (it == matches.constEnd())
+            continue;
+        for (myComponent *c : it.value())
             c->partner = f;
-        }
+        f->partner = it.value().last();
     }
 }
 
@@ -105,7 +107,7 @@ netlist build_netlist(myProject &project)
                 if (!o)
                     continue;
                 if (o->kind == OBJ_PORT || o->kind == OBJ_POWER)
-                    list.push_back({o->text, nullptr, 0, j, nullptr});
+                    list.push_back({o->text, nullptr, 0, j, nullptr, o->text});
                 else if (o->kind == OBJ_PIN)
                     list.push_back({QString(), o->component, o->number, j,
                                     o->component ? pad_numbered(o->component->partner, o->number) : nullptr});
@@ -117,7 +119,7 @@ netlist build_netlist(myProject &project)
         for (myComponent *c : d->components) {
             const QStringList parts = c->ungated_pins.split(QLatin1Char(';'), Qt::SkipEmptyParts);
             for (int i = 0; i + 1 < parts.size(); i += 2) {
-                list.push_back({parts[i + 1], c, parts[i].toInt(), j, pad_named(c->partner, parts[i])});
+                list.push_back({parts[i + 1], c, parts[i].toInt(), j, pad_named(c->partner, parts[i]), parts[i + 1]});
                 ++j;
             }
         }
@@ -190,7 +192,7 @@ int plane_net(const netlist &list, const QString &name)
 {
     int net = 0;
     for (const netlist_entry &e : list)
-        if (e.name == name)
+        if (e.name == name || e.given_name == name)
             net = e.net;
     return net;
 }

@@ -2,6 +2,7 @@
 // The netlist of a project's schematics, the pad nets it gives the board,
 // and the refill of the board's ground planes that follows.
 #include "rules/insulation.h"
+#include <QList>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -19,12 +20,17 @@ struct netlist_entry {
     int pin = 0;                       // pin number, else 0
     int net = 0;
     myObject *pad = nullptr;           // the partner footprint's pad of that number
+    QString given_name;                // the name before entries of one net took one name
 };
 using netlist = std::vector<netlist_entry>;
 
-// Pairs every board footprint with the schematic component of the same
-// idstamp (schematics in tab order, components in list order, the last
-// match wins); every other partner link is cleared.
+// The schematic sheets of the project in tab order.
+QList<myDocument *> schematics_in_tab_order(const myProject &project);
+
+// Pairs every board footprint with the schematic components of the same
+// idstamp (schematics in tab order, components in list order): each of them
+// (every gate of a symbol) takes the footprint as partner, the footprint
+// takes the last; every other partner link is cleared.
 void relink_partners(myProject &project);
 
 // Builds the netlist from the schematics (tab order): every schematic node
@@ -41,7 +47,7 @@ void assign_pad_nets(myDocument &board, const netlist &list,
                      const std::function<void(node_data *, int)> &set_pad_net = {});
 
 // The net of a ground plane: the net of the last entry with the plane's
-// name, or 0.
+// name, now or before the merge gave its net the first name, or 0.
 int plane_net(const netlist &list, const QString &name);
 
 // What one refilled plane got.

@@ -1,6 +1,7 @@
 // The netlist of the schematics, the pad nets it gives the board, and the
 // net a ground plane takes from it.
 #include "board_builder.h"
+#include "sheet_builder.h"
 #include "model/component.h"
 #include "model/document.h"
 #include "rules/netlist.h"
@@ -8,48 +9,6 @@
 #include <QtTest>
 
 namespace {
-
-// A schematic sheet built in code.
-struct sheet {
-    myDocument &doc;
-    node_data *node(int x, int y)
-    {
-        node_data *n = doc.create_node(x, y);
-        doc.nodes.append(n);
-        return n;
-    }
-    myObject *owned(int kind, node_data *n, const QString &text = QString(), myComponent *c = nullptr, int number = 0)
-    {
-        myObject *o = doc.create_object(static_cast<unsigned char>(kind));
-        o->layer = o->layer_to = LAYER_NORMAL;
-        o->node1 = n;
-        o->text = text;
-        o->number = number;
-        n->owner = o;
-        if (c)
-            c->add_object(o);
-        doc.scene.add(o);
-        return o;
-    }
-    void wire(node_data *a, node_data *b)
-    {
-        myObject *w = doc.create_object(OBJ_WIRE);
-        w->layer = w->layer_to = LAYER_WIRE;
-        w->node1 = a;
-        w->node2 = b;
-        a->connections.append(w);
-        b->connections.append(w);
-        doc.scene.add(w);
-    }
-    myComponent *component(int idstamp, const QString &ident)
-    {
-        myComponent *c = doc.create_component();
-        c->idstamp = idstamp;
-        c->ident = ident;
-        doc.components.append(c);
-        return c;
-    }
-};
 
 struct entry_view {
     QString name;
@@ -150,7 +109,8 @@ void tst_netlist::two_sheets()
     QCOMPARE(g2->net, 3);   // the schematic's own node numbers are not merged
     QCOMPARE(plane_net(list, QStringLiteral("GND")), 2);
     QCOMPARE(plane_net(list, QStringLiteral("VCC")), 6);
-    QCOMPARE(plane_net(list, QStringLiteral("PWR")), 0);
+    // PWR was merged into GND: a plane named by either name takes the net.
+    QCOMPARE(plane_net(list, QStringLiteral("PWR")), 2);
 
     QList<QPair<node_data *, int>> pushed;
     assign_pad_nets(bb.doc, list, [&](node_data *n, int net) { pushed.append({n, net}); });
