@@ -704,6 +704,10 @@ void tst_random_gestures::route_gestures_undo_to_the_opened_file_data()
 }
 
 void tst_random_gestures::route_gestures_undo_to_the_opened_file()
+{
+    undo_all_restores_the_design();
+}
+
 void tst_random_gestures::drawing_gestures_undo_to_the_opened_file_data()
 {
     QTest::addColumn<unsigned>("seed");
