@@ -1,5 +1,6 @@
-// The ratsnest over copper islands against the literal pair loops of Prim's
-// tree on seeded random boards, and the net counts of the report.
+// The ratsnest over copper islands against the literal pair loops of the
+// tree grown one closest island at a time, on seeded random boards, and the
+// net counts of the report.
 #include "board_builder.h"
 #include "rules/board_nets.h"
 #include "rules/ratsnest.h"
@@ -10,9 +11,9 @@
 
 namespace {
 
-// Prim over islands exactly as written: nets 1 .. the largest pad net, pads
+// The growing tree over islands exactly as written: nets 1 .. the largest pad net, pads
 // in scene order, the first strictly smallest pair of (u in U, c in C) wins.
-ratsnest literal_prim(myDocument &board)
+ratsnest literal_growing_tree(myDocument &board)
 {
     ratsnest out;
     compute_copper_islands(board);
@@ -107,8 +108,8 @@ class tst_ratsnest : public QObject {
 private slots:
     void init() { state_ = std::make_unique<test_state>(); }
     void cleanup() { state_.reset(); }
-    void equals_literal_prim_data();
-    void equals_literal_prim();
+    void equals_literal_growing_tree_data();
+    void equals_literal_growing_tree();
     void wired_net_has_no_line();
     void huge_net_numbers();
 
@@ -116,7 +117,7 @@ private:
     std::unique_ptr<test_state> state_;
 };
 
-void tst_ratsnest::equals_literal_prim_data()
+void tst_ratsnest::equals_literal_growing_tree_data()
 {
     QTest::addColumn<int>("kind");   // 0 random board, 1 random nets, 2 random nets with ties
     QTest::addColumn<quint32>("seed");
@@ -127,7 +128,7 @@ void tst_ratsnest::equals_literal_prim_data()
     }
 }
 
-void tst_ratsnest::equals_literal_prim()
+void tst_ratsnest::equals_literal_growing_tree()
 {
     QFETCH(int, kind);
     QFETCH(quint32, seed);
@@ -137,7 +138,7 @@ void tst_ratsnest::equals_literal_prim()
     else
         random_nets(b, seed, kind == 1 ? 400 : 150, kind == 2);
     recompute_board_nets(b.doc, true);
-    const ratsnest expected = literal_prim(b.doc);
+    const ratsnest expected = literal_growing_tree(b.doc);
     const ratsnest fast = compute_ratsnest(b.doc);
     QCOMPARE(fast.size(), expected.size());
     QVERIFY(std::abs(ratsnest_length(fast) - ratsnest_length(expected)) <= 1e-6 * (1 + ratsnest_length(expected)));
