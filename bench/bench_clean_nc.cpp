@@ -3,32 +3,21 @@
 // sheet of 2 000 components. Run from the build folder:
 //   bench/bench_clean_nc --benchmark_counters_tabular=true
 #include "bench/benchmark_main.h"
-#include "io/file_format.h"
+#include "bench/board_helpers.h"
 #include "model/component.h"
 #include "model/document.h"
 #include "model/object.h"
 #include "rules/clean_up.h"
 #include "rules/report_nc.h"
-#include <QFile>
 #include <QRandomGenerator>
-#include <map>
-#include <memory>
 
 namespace {
 
-// Each board is read once and kept for all rows.
+// Each board is read once and kept for all rows (with its nets spread, which
+// the search does not read).
 myDocument *board(const char *name)
 {
-    static std::map<std::string, std::unique_ptr<myProject>> loaded;
-    auto &p = loaded[name];
-    if (!p) {
-        p = std::make_unique<myProject>();
-        int type = 0;
-        const QString path = boards_dir() + QLatin1Char('/') + QLatin1String(name);
-        if (!QFile::exists(path) || !read_file(path, *p, type) || !p->board)
-            return nullptr;
-    }
-    return p->board;
+    return shared_board(boards_dir(), name);
 }
 
 // The whole search, the spatial index remade first as after an edit.
