@@ -118,6 +118,7 @@ const QVector<action_def> &win_main::action_table()
         ROW(documents_insulation_check, T("Insulation Check"), nullptr, 0, ":/Resources/drc.png", "documents_insulation_check", no_group, 0),
         ROW(documents_clean_up, T("Clean Up"), nullptr, 0, NOICON, "documents_clean_up", no_group, 0),
         ROW(documents_update_netlist, T("Update Netlist"), nullptr, 0, ":/Resources/lightning.png", "documents_update_netlist", no_group, 0),
+        ROW(documents_fill_ground_planes, T("Fill Ground Planes"), T("B"), 0, NOICON, "documents_fill_ground_planes", no_group, 0),
         ROW(documents_component_properties, T("Properties"), nullptr, 0, NOICON, "documents_component_properties", no_group, 0),
         ROW(documents_report, T("Report NC"), nullptr, 0, NOICON, "documents_report", no_group, 0),
         ROW(actions_mode_drag, "Drag Mode", nullptr, 0, NOICON, "actions_mode_drag", mode_group, UNTR | CHK | WIN),
@@ -423,7 +424,7 @@ void win_main::create_menus()
     menu_pcb_context->addSeparator();
     menu_pcb_context->addAction(a_edit_change_side);
     menu_pcb_context->addSeparator();
-    menu_pcb_context->addAction(a_edit_ground_planes_sketch_mode_on);
+    menu_pcb_context->addActions({a_documents_fill_ground_planes, a_edit_ground_planes_sketch_mode_on});
     menu_pcb_context->addSeparator();
     menu_pcb_context->addAction(a_edit_properties);
 
@@ -533,6 +534,13 @@ void win_main::create_status_bar()
         bar->addPermanentWidget(l);
     }
 
+    sb_fill_label = new QLabel(tr("Ground Planes out of date"), bar);
+    sb_fill_label->setObjectName(QStringLiteral("sb_fill_label"));
+    sb_fill_label->setToolTip(tr("Document > Fill Ground Planes (B) fills them anew; outputs fill them first."));
+    sb_fill_label->setFrameStyle(QFrame::StyledPanel);
+    sb_fill_label->hide();
+    bar->addPermanentWidget(sb_fill_label);
+
     sb_unit_box = new QComboBox(bar);
     sb_unit_box->setObjectName(QStringLiteral("sb_unit_box"));
     for (int i = 0; i < length_unit_count; ++i)
@@ -634,7 +642,8 @@ void win_main::change_file_type(int new_file_type)
         setWindowTitle(QStringLiteral("Molvex"));
         setWindowModified(false);
         for (QAction *a : {a_file_close, a_file_save, a_file_save_as, a_file_print, a_file_print_to_pdf,
-                           a_documents_update_netlist, a_documents_realtime_drc, a_documents_insulation_check,
+                           a_documents_update_netlist, a_documents_fill_ground_planes, a_documents_realtime_drc,
+                           a_documents_insulation_check,
                            a_actions_zoom, a_actions_zoom_to_all})
             a->setEnabled(false);
         for (QAction *a : tools_group->actions())
@@ -725,6 +734,7 @@ void win_main::edit_ground_planes_sketch_mode_on()
 {
     if (myDocument *doc = globals().current_document) {
         doc->groundplanes_unfilled = true;
+        sb_fill_refresh();
         repaint_document();
     }
 }
@@ -774,6 +784,7 @@ void win_main::sb_refresh()
     if (g.open_file_type == FILE_NONE)
         return;
     myDocument *doc = g.current_document;
+    sb_fill_refresh();
     QWidget *items[] = {zoom_box, sb_grid_button, sb_labels[0], sb_labels[1], sb_labels[2], sb_labels[3], sb_unit_box};
     if (!doc || qobject_cast<QTextEdit *>(current_view())) {   // an information page
         sb_layer_box->hide();
@@ -980,7 +991,7 @@ void win_main::menu_document_open()
         menu_document->addSeparator();
         menu_document->addActions({a_documents_realtime_drc, a_documents_insulation_check});
         menu_document->addSeparator();
-        menu_document->addActions({a_documents_clean_up, a_documents_update_netlist});
+        menu_document->addActions({a_documents_clean_up, a_documents_update_netlist, a_documents_fill_ground_planes});
     } else if (g.open_file_type == FILE_SYMBOL || g.open_file_type == FILE_FOOTPRINT) {
         menu_document->addSeparator();
         menu_document->addAction(a_documents_component_properties);

@@ -98,6 +98,7 @@ public:
             *a_documents_style = nullptr, *a_documents_page = nullptr,
             *a_documents_realtime_drc = nullptr, *a_documents_insulation_check = nullptr,
             *a_documents_clean_up = nullptr, *a_documents_update_netlist = nullptr,
+            *a_documents_fill_ground_planes = nullptr,
             *a_documents_component_properties = nullptr, *a_documents_report = nullptr,
             *a_documents_colours = nullptr, *a_documents_workspace = nullptr;
     QAction *a_actions_mode_drag = nullptr, *a_actions_mode_move = nullptr,
@@ -152,6 +153,7 @@ public:
     QToolButton *sb_style_button = nullptr;
     Zoom *zoom_box = nullptr;
     QLabel *sb_labels[4] = {nullptr, nullptr, nullptr, nullptr};
+    QLabel *sb_fill_label = nullptr;   // shown while the board's ground planes are out of date
     QComboBox *sb_unit_box = nullptr;
 
     // The project's tabs; created with the first document of a project.
@@ -189,6 +191,14 @@ public:
 
     // Gates of placed components that no schematic holds (part_available).
     QList<available_part> available_parts_list;
+
+    // Before an output of the current board: refills its ground planes when
+    // they are out of date (one undo step, progress with Cancel on a big
+    // board). False when the user cancelled: the output writes nothing.
+    // Warns "Ground Planes are only sketched." where a plane stays unfilled.
+    bool refill_planes_for_output();
+    // Shows or hides the status-bar note of out-of-date ground planes.
+    void sb_fill_refresh();
 
     // ---- the open file ----
     // Full path of the open file, empty while it has never been saved.
@@ -305,6 +315,7 @@ public slots:
     void documents_insulation_check();
     void documents_clean_up();
     void documents_update_netlist();
+    void documents_fill_ground_planes();
     void documents_component_properties();
     void documents_report();
     void documents_colours();
@@ -450,6 +461,9 @@ private:
     // The current schematic or board view; nullptr with no file open or an
     // information page current (navigation does nothing then).
     myGraphicsView *current_graphics_view() const;
+    // Refills the current board's planes as one history entry (only_stale:
+    // only when they are out of date); the output_fill code (rules/fill_state.h).
+    int fill_current_board(bool only_stale);
     // Gives the current view the mouse tool t.
     void set_view_tool(int t);
     // Rotations and mirrors: ends the operation in progress, then runs op on

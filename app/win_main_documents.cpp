@@ -34,6 +34,8 @@ myGraphicsView *win_main::create_view(myDocument *doc)
     QUndoStack *stack = view->undo_stack();
     connect(stack, &QUndoStack::canUndoChanged, this, &win_main::edit_can_undo_changed);
     connect(stack, &QUndoStack::canRedoChanged, this, &win_main::edit_can_redo_changed);
+    // Every step may leave the planes out of date, or bring their fill back.
+    connect(stack, &QUndoStack::indexChanged, this, [this] { sb_fill_refresh(); });
     // The texts of Undo and Redo name the next step.
     connect(stack, &QUndoStack::undoTextChanged, this, [this] { refresh_undo_actions(); });
     connect(stack, &QUndoStack::redoTextChanged, this, [this] { refresh_undo_actions(); });
@@ -393,8 +395,8 @@ void win_main::change_document(int index)
         a_actions_edit_component->setEnabled(project);
         a_actions_set_origin->setEnabled(!sch);
         a_actions_padvia->setEnabled(!sch);
-        for (QAction *a : {a_documents_clean_up, a_documents_update_netlist, a_documents_realtime_drc,
-                           a_documents_insulation_check})
+        for (QAction *a : {a_documents_clean_up, a_documents_update_netlist, a_documents_fill_ground_planes,
+                           a_documents_realtime_drc, a_documents_insulation_check})
             a->setEnabled(project && !sch);
         a_output_bom->setEnabled(sch);
         for (QAction *a : {a_output_gerber, a_output_drill, a_output_board_and_drills})

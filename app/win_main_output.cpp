@@ -18,8 +18,9 @@ void run_gerber_dialog(win_main *window, bool board_and_drills)
     myDocument *doc = g.current_document;
     if (!doc || doc->is_schematic)
         return;
-    if (gerber_planes_sketched(*doc))
-        report_warning(QObject::tr("Ground Planes are only sketched."));
+    // Out-of-date planes are filled anew first; Cancel writes nothing.
+    if (!window->refill_planes_for_output())
+        return;
     win_gerber dialog(doc, g.settings, window->current_path(), board_and_drills, g.program_version, window);
     dialog.exec();
     if (QWidget *v = window->current_view())

@@ -46,6 +46,9 @@ void win_main::run_print_dialog(bool pdf)
     app_state &g = globals();
     if (!g.current_document)
         return;
+    // A board prints its planes filled as they stand now.
+    if (!refill_planes_for_output())
+        return;
     win_print dialog(g.current_document, g.open_file_type, printer_of(this, pdf), pdf, this,
                      Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                          | Qt::MSWindowsFixedSizeDialogHint);

@@ -4,6 +4,8 @@
 #include "io/file_format.h"
 #include "model/document.h"
 #include "model/globals.h"
+#include "model/report.h"
+#include "rules/fill_state.h"
 #include "rules/netlist.h"
 #include <memory>
 
@@ -84,4 +86,18 @@ myDocument *read_project_board(const QString &path, myProject &project)
     }
     relink_partners(project);
     return project.board;
+}
+
+bool refill_before_output(myDocument &board, bool warn_sketched)
+{
+    if (board.is_schematic)
+        return true;
+    app_state &g = globals();
+    reporter &rep = current_reporter();
+    const std::unique_ptr<progress> shown = report_progress(QStringLiteral("Filling ground planes"));
+    const output_fill how = refill_for_output(g.project.get(), board, rep,
+                                              [&](qint64 done, qint64 total) { return shown->advance(done, total); });
+    if (how == output_fill::sketched && warn_sketched)
+        rep.show(report_kind::warning, QStringLiteral("Warning"), QStringLiteral("Ground Planes are only sketched."));
+    return how != output_fill::cancelled;
 }

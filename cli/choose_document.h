@@ -20,3 +20,9 @@ myDocument *open_document(const QString &file, const QString &which);
 // components; nullptr after a message when the file cannot be read or holds
 // no board.
 myDocument *read_project_board(const QString &path, myProject &project);
+
+// Before an output of a board: refills its ground planes when they are out
+// of date, with progress. Where a plane stays unfilled and warn_sketched is
+// set, warns "Ground Planes are only sketched.". False when the refill was
+// cancelled (nothing is to be written).
+bool refill_before_output(myDocument &board, bool warn_sketched);

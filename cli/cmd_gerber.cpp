@@ -1,6 +1,7 @@
 // molvex-cli gerber: writes the Gerber files of a file's board as Output ▸
 // Gerber writes them (or the board-and-drills plot), with the file's base
 // name as root name, one line per file written.
+#include "cli/choose_document.h"
 #include "cli/commands.h"
 #include "font/vector_font.h"
 #include "io/file_format.h"
@@ -92,8 +93,9 @@ int run_gerber(const QStringList &args)
     g.current_document = board;
 
     reporter &rep = current_reporter();
-    if (gerber_planes_sketched(*board))
-        rep.show(report_kind::warning, QStringLiteral("Warning"), QStringLiteral("Ground Planes are only sketched."));
+    // Out-of-date planes are filled anew first: no plot shows an old fill.
+    if (!refill_before_output(*board, true))
+        return 1;
     options.program_version = g.program_version;
     const QFileInfo input(files[0]);
     const QString name = input.completeBaseName() + (options.board_and_drills ? QStringLiteral("_board_and_drills") : QString());

@@ -109,6 +109,8 @@ int run_pdf(const QStringList &args)
     if (!doc)
         return 1;
     const int type = globals().open_file_type;
+    if (!refill_before_output(*doc, false))
+        return 1;
 
     // The paper: as asked; else the schematic's own page, or A4 for a board.
     int paper = paper_arg.isEmpty() ? (doc->is_schematic ? paper_index(*doc) : 3) : paper_by_name(paper_arg);

@@ -114,6 +114,8 @@ int run_render(const QStringList &args)
     myDocument *doc = open_document(files[0], which);
     if (!doc)
         return 1;
+    if (!refill_before_output(*doc, false))
+        return 1;
     app_state &g = globals();
     // The board draw mode is the file's, unless asked for.
     if (!mode.isEmpty())

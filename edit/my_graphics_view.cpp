@@ -1,4 +1,5 @@
 #include "edit/my_graphics_view.h"
+#include "edit/fill_history.h"
 #include "app/win_main.h"
 #include "edit/edit_steps.h"
 #include "edit/hit_cache.h"
@@ -54,6 +55,8 @@ myGraphicsView::myGraphicsView(myDocument *doc, QWidget *parent)
     if (doc_) {
         QPointer<QUndoStack> stack(undo_stack_);
         doc_->can_undo = [stack]() { return stack && stack->canUndo(); };
+        // Undo and redo bring the planes' fill back with the geometry.
+        new fill_history(undo_stack_, doc_);
     }
 }
 

@@ -370,10 +370,21 @@ void toggle_first_candidate(myGraphicsView *view)
     myDocument *doc = doc_of(view);
     if (!doc)
         return;
-    if (!view->candidate_objects.isEmpty())
-        toggle(doc, view->candidate_objects.first());
-    else if (!view->candidate_components.isEmpty())
+    // A ground plane lies under everything on its layer: it is taken only
+    // when nothing else under the pointer can be.
+    myObject *plane = nullptr;
+    for (myObject *o : view->candidate_objects) {
+        if (o->kind != OBJ_GROUNDPLANE) {
+            toggle(doc, o);
+            return;
+        }
+        if (!plane)
+            plane = o;
+    }
+    if (!view->candidate_components.isEmpty())
         toggle(doc, view->candidate_components.first());
+    else if (plane)
+        toggle(doc, plane);
 }
 
 click_action click_select(myGraphicsView *view, const QPoint &press, const QPoint &press_device)

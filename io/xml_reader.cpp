@@ -720,9 +720,9 @@ private:
             o->node1->owner = o;
         }
         // An empty fill is written lines="": only a plane without the
-        // attribute was saved unfilled.
+        // attribute, or with its fill marked stale, was saved unfilled.
         if (kind == OBJ_GROUNDPLANE)
-            d.groundplanes_unfilled = !a.has("lines");
+            d.groundplanes_unfilled = !a.has("lines") || (a.has("stale") && a.boolean("stale"));
         d.scene.add(o);
         myComponent *owner = component_ && in_project() ? component_ : nullptr;
         if (owner) {

@@ -319,8 +319,14 @@ struct writer {
             out.attr("spacing", whole(o.pen_width));
             out.attr("grid", o.width);
             out.attr("style", int(o.shape));
-            if (!doc.groundplanes_unfilled)
+            // An out-of-date fill is kept too, marked stale: the file holds
+            // what the board holds, and reads back out of date.
+            if (!doc.groundplanes_unfilled) {
                 out.attr_points("lines", o.fill_lines);
+            } else if (!o.fill_lines.isEmpty()) {
+                out.attr_points("lines", o.fill_lines);
+                out.attr_bool("stale", true);
+            }
             break;
         case OBJ_PARTPIN:
             out.attr_layer("layer", o.layer);

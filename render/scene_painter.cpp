@@ -242,7 +242,10 @@ void collect(const scene_pass &s)
             continue;
         if (s.skip_selected && o->selected) {
             selected_objects.append(o);
-            continue;
+            // A selected plane keeps its fill in its layer's colour; only
+            // its outline is drawn in the selection's.
+            if (o->kind != OBJ_GROUNDPLANE || o->layer >= layer_count)
+                continue;
         }
         if (o->kind == OBJ_PAD || o->kind == OBJ_VIA || o->layer >= layer_count)
             continue;
@@ -603,7 +606,8 @@ void paint_layer(QPainter &p, const myDocument &doc, const view_geometry &view, 
     collect_owners(doc, visible);
     QVector<myObject *> objects;
     for (myObject *o : doc.scene)
-        if (o->layer == layer && o->kind != OBJ_PAD && o->kind != OBJ_VIA && !(skip_selected && o->selected)
+        if (o->layer == layer && o->kind != OBJ_PAD && o->kind != OBJ_VIA
+            && !(skip_selected && o->selected && o->kind != OBJ_GROUNDPLANE)
             && shown(o, visible))
             objects.append(o);
     paint_layer_objects(s, p, layer, objects);
@@ -626,8 +630,15 @@ void paint_scene(QPainter &p, const myDocument &doc, const view_geometry &view, 
             paint_drill_holes(s, p, role_colour(ROLE_PCB_BACKGROUND));
     }
     set_colour(selection_colour(doc));
-    for (const myObject *o : selected_objects)
-        paint_object(*o, p, s.m, s.ctx);
+    for (const myObject *o : selected_objects) {
+        if (o->kind == OBJ_GROUNDPLANE) {
+            myObject outline = *o;
+            outline.fill_lines = QPolygon();
+            paint_object(outline, p, s.m, s.ctx);
+        } else {
+            paint_object(*o, p, s.m, s.ctx);
+        }
+    }
     if (options.tool.current_tool == paint_context::tool_place_component && options.tool.operation_under_way()) {
         for (const myComponent *c : options.floating_components)
             for (const myObject *o : c->objects)

@@ -3,6 +3,7 @@
 #include "model/document.h"
 #include "model/object.h"
 #include "rules/copper_index.h"
+#include "rules/plane_copper.h"
 #include <vector>
 
 void flood_node_nets(myDocument &board, bool keep_pad_nets)
@@ -60,24 +61,37 @@ void compute_object_nets(myDocument &board)
         }
     }
     const copper_index &index = copper_index_of(board);
+    // The pieces of the planes' fill come after the index's objects: a piece
+    // is free copper of no net, which takes the net of what it touches and
+    // spreads it as a track would.
+    const plane_pieces pieces(board);
     const clearance_values zero = clearance_values::zero();
     // Nets and component flags copied out of the objects, written back at the end.
     const int n = index.size();
-    std::vector<int> net(static_cast<size_t>(n));
-    std::vector<char> part(static_cast<size_t>(n));
+    const int total = n + pieces.size();
+    std::vector<int> net(static_cast<size_t>(total), 0);
+    std::vector<char> part(static_cast<size_t>(total), 0);
     for (int i = 0; i < n; ++i) {
         net[size_t(i)] = index.object(i)->net_key;
         part[size_t(i)] = index.object(i)->component != nullptr;
     }
+    auto shape = [&](int i) -> const copper_shape & { return i < n ? index.shape(i) : pieces.shape(i - n); };
     struct frame {
         int object;
         size_t begin, end, next;
     };
     std::vector<int> pool;   // the candidates of every open frame, one after another
+    std::vector<int> near;
     std::vector<frame> stack;
     auto open = [&](int i) {
         const size_t begin = pool.size();
-        index.query(index.shape(i), 0, pool);
+        index.query(shape(i), 0, pool);
+        if (!pieces.empty()) {
+            near.clear();
+            pieces.query(shape(i), 0, near);
+            for (int k : near)
+                pool.push_back(n + k);
+        }
         stack.push_back({i, begin, pool.size(), begin});
     };
     for (int root = 0; root < n; ++root) {
@@ -96,7 +110,7 @@ void compute_object_nets(myDocument &board)
             int &theirs = net[size_t(qi)];
             if (theirs == mine || theirs < 0)
                 continue;
-            if (clear(index.shape(f.object), index.shape(qi), zero))
+            if (clear(shape(f.object), shape(qi), zero))
                 continue;
             if (theirs == 0) {
                 theirs = mine;
@@ -114,6 +128,16 @@ void compute_object_nets(myDocument &board)
     }
     for (int i = 0; i < n; ++i)
         index.object(i)->net_key = net[size_t(i)];
+    // A plane takes the net its pieces agree on (-1 when they differ).
+    for (int k = 0; k < pieces.size(); ++k) {
+        myObject *plane = pieces.plane(k);
+        const int v = net[size_t(n + k)];
+        const bool first = k == 0 || pieces.plane(k - 1) != plane;
+        if (first)
+            plane->net_key = v;
+        else if (plane->net_key != v)
+            plane->net_key = -1;
+    }
 }
 
 void recompute_board_nets(myDocument &board, bool keep_pad_nets)
@@ -127,12 +151,15 @@ int compute_copper_islands(myDocument &board)
     for (myObject *o : board.scene)
         o->island = -1;
     const copper_index &index = copper_index_of(board);
+    const plane_pieces pieces(board);
     const clearance_values zero = clearance_values::zero();
     const int n = index.size();
-    std::vector<int> island(static_cast<size_t>(n), -1);
-    std::vector<int> todo, near;
+    const int total = n + pieces.size();
+    auto shape = [&](int i) -> const copper_shape & { return i < n ? index.shape(i) : pieces.shape(i - n); };
+    std::vector<int> island(static_cast<size_t>(total), -1);
+    std::vector<int> todo, near, near_pieces;
     int k = 1;
-    for (int seed = 0; seed < n; ++seed) {
+    for (int seed = 0; seed < total; ++seed) {
         if (island[size_t(seed)] > 0)
             continue;
         island[size_t(seed)] = k;
@@ -141,9 +168,15 @@ int compute_copper_islands(myDocument &board)
             const int i = todo.back();
             todo.pop_back();
             near.clear();
-            index.query(index.shape(i), 0, near);
+            index.query(shape(i), 0, near);
+            if (!pieces.empty()) {
+                near_pieces.clear();
+                pieces.query(shape(i), 0, near_pieces);
+                for (int p : near_pieces)
+                    near.push_back(n + p);
+            }
             for (int j : near) {
-                if (island[size_t(j)] > 0 || clear(index.shape(i), index.shape(j), zero))
+                if (island[size_t(j)] > 0 || clear(shape(i), shape(j), zero))
                     continue;
                 island[size_t(j)] = k;
                 todo.push_back(j);
@@ -153,6 +186,10 @@ int compute_copper_islands(myDocument &board)
     }
     for (int i = 0; i < n; ++i)
         index.object(i)->island = island[size_t(i)];
+    // A plane is on the island of its first piece.
+    for (int p = 0; p < pieces.size(); ++p)
+        if (p == 0 || pieces.plane(p - 1) != pieces.plane(p))
+            pieces.plane(p)->island = island[size_t(n + p)];
     return k - 1;
 }
 

@@ -33,6 +33,8 @@ QPoint centre(const myObject *o)
     return QPoint(int((qint64(r.left()) + r.right()) / 2), int((qint64(r.top()) + r.bottom()) / 2));
 }
 
+} // namespace
+
 // The fill lines of a plane as line shapes of the plane's line width.
 std::vector<copper_shape> fill_shapes(const myObject &plane)
 {
@@ -44,6 +46,8 @@ std::vector<copper_shape> fill_shapes(const myObject &plane)
         out.push_back(line_shape(plane.fill_lines[i], plane.fill_lines[i + 1], w, lo, hi));
     return out;
 }
+
+namespace {
 
 // The first pair of fill lines of two planes closer than c, or false.
 bool planes_meet(const std::vector<copper_shape> &a, const std::vector<copper_shape> &b, const clearance_values &c,

@@ -198,7 +198,7 @@ int plane_net(const netlist &list, const QString &name)
 }
 
 std::vector<plane_fill> refill_board(myProject &project, reporter &rep, const progress_callback &progress,
-                                     bool *cancelled)
+                                     bool *cancelled, const std::function<void(node_data *, int)> &set_pad_net)
 {
     if (cancelled)
         *cancelled = false;
@@ -206,14 +206,18 @@ std::vector<plane_fill> refill_board(myProject &project, reporter &rep, const pr
     myDocument *board = project.board;
     if (!board)
         return out;
-    relink_partners(project);
-    const netlist list = build_netlist(project);
-    assign_pad_nets(*board, list);
-    recompute_board_nets(*board);
+    // The old fill joins nothing while the nets the new one follows are found.
     std::vector<myObject *> planes;
     for (myObject *o : board->scene)
-        if (o->kind == OBJ_GROUNDPLANE)
+        if (o->kind == OBJ_GROUNDPLANE) {
             planes.push_back(o);
+            o->fill_lines.clear();
+        }
+    board->groundplanes_unfilled = true;
+    relink_partners(project);
+    const netlist list = build_netlist(project);
+    assign_pad_nets(*board, list, set_pad_net);
+    recompute_board_nets(*board);
     for (myObject *p : planes) {
         plane_fill f;
         f.plane = p;
@@ -229,5 +233,8 @@ std::vector<plane_fill> refill_board(myProject &project, reporter &rep, const pr
         }
     }
     board->groundplanes_unfilled = false;
+    // The nets as the new fill joins them.
+    recompute_board_nets(*board);
+    board->ratsnest_stale = true;
     return out;
 }

@@ -59,7 +59,12 @@ struct plane_fill {
 };
 
 // Netlist, pad nets, board nets, then every ground plane of the board
-// filled in scene order (no footprint is added or removed). Clears
-// groundplanes_unfilled unless cancelled; `cancelled` tells.
+// filled in scene order (no footprint is added or removed). The old fill
+// counts for nothing while the planes are refilled. Clears
+// groundplanes_unfilled unless cancelled; `cancelled` tells (the planes are
+// then left partly emptied: the caller puts back what it kept). A pad
+// node's net change goes through set_pad_net when given, as in
+// assign_pad_nets.
 std::vector<plane_fill> refill_board(myProject &project, reporter &rep, const progress_callback &progress = {},
-                                     bool *cancelled = nullptr);
+                                     bool *cancelled = nullptr,
+                                     const std::function<void(node_data *, int)> &set_pad_net = {});

@@ -500,7 +500,10 @@ netlist_report update_netlist(myProject &project, netlist_changes &changes, cons
     }
 
     // Nets: the schematics' netlist gives the pads their nets, the copper
-    // spreads them.
+    // spreads them (the old fill joins nothing: it is made anew below).
+    for (myObject *p : planes)
+        p->fill_lines.clear();
+    board->groundplanes_unfilled = true;
     const netlist list = build_netlist(project);
     assign_pad_nets(*board, list, [&](node_data *n, int net) { changes.set_pad_net(n, net); });
     recompute_board_nets(*board);
@@ -543,10 +546,13 @@ netlist_report update_netlist(myProject &project, netlist_changes &changes, cons
     if (!loose.isEmpty())
         changes.delete_objects(loose);
 
+    // The new fill joins the copper it touches: pads joined through a
+    // plane need no ratsnest line.
+    board->groundplanes_unfilled = false;
+    recompute_board_nets(*board);
     ratsnest computed = compute_ratsnest(*board);
     report.active = int(computed.size());
     report.counts = count_nets(*board);
-    board->groundplanes_unfilled = false;
     board->ratsnest_stale = false;
     if (lines)
         *lines = std::move(computed);

@@ -12,6 +12,7 @@
 #include "render/scene_painter.h"
 #include "rules/board_nets.h"
 #include "rules/copper_index.h"
+#include "rules/plane_copper.h"
 #include "tools/tool_window.h"
 #include <QCoreApplication>
 #include <QCursor>
@@ -252,8 +253,9 @@ void route_tool::start_board_route()
 }
 
 // The copper island of the pad is flooded from the pad alone (touching
-// copper, through the index), not numbered over the whole board: the pads of
-// the net outside it, in scene order, are the same targets.
+// copper through the index and the planes' fill), not numbered over the
+// whole board: the pads of the net outside it, in scene order, are the
+// same targets.
 void route_tool::collect_targets(const myObject &pad)
 {
     const copper_index &index = *copper_;
@@ -266,21 +268,8 @@ void route_tool::collect_targets(const myObject &pad)
             seed = i;
     if (seed < 0)
         return;
-    std::vector<char> on_island(size_t(n), 0);
-    std::vector<int> todo{seed};
-    on_island[size_t(seed)] = 1;
-    const clearance_values zero = clearance_values::zero();
-    while (!todo.empty()) {
-        const int i = todo.back();
-        todo.pop_back();
-        near.clear();
-        index.query(index.shape(i), 0, near);
-        for (int j : near)
-            if (!on_island[size_t(j)] && !clear(index.shape(i), index.shape(j), zero)) {
-                on_island[size_t(j)] = 1;
-                todo.push_back(j);
-            }
-    }
+    // The planes' fill joins what it touches.
+    const std::vector<char> on_island = copper_reach(index, plane_pieces(*doc()), seed);
     for (int i = 0; i < n; ++i) {
         myObject *o = index.object(i);
         if (!on_island[size_t(i)] && o->kind == OBJ_PAD && o->net_key == routed_net_ && o->node1)

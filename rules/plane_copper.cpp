@@ -1,0 +1,131 @@
+#include "rules/plane_copper.h"
+#include "model/document.h"
+#include "model/object.h"
+#include "rules/copper_index.h"
+#include "rules/insulation.h"
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr qint64 max_axis_cells = 2048;
+} // namespace
+
+plane_pieces::plane_pieces(const myDocument &board)
+{
+    if (board.groundplanes_unfilled)
+        return;
+    for (myObject *o : board.scene) {
+        if (o->kind != OBJ_GROUNDPLANE || o->fill_lines.isEmpty() || !is_copper(*o))
+            continue;
+        for (copper_shape &s : fill_shapes(*o)) {
+            if (!s.tested() || s.left > s.right || s.top > s.bottom)
+                continue;
+            shapes_.push_back(std::move(s));
+            planes_.push_back(o);
+        }
+    }
+    if (shapes_.empty())
+        return;
+    seen_.assign(shapes_.size(), 0);
+    qint64 l = shapes_[0].left, t = shapes_[0].top, r = shapes_[0].right, b = shapes_[0].bottom;
+    double length = 0;
+    for (const copper_shape &s : shapes_) {
+        l = std::min<qint64>(l, s.left);
+        t = std::min<qint64>(t, s.top);
+        r = std::max<qint64>(r, s.right);
+        b = std::max<qint64>(b, s.bottom);
+        length += double(s.right - s.left) + double(s.bottom - s.top);
+    }
+    const qint64 w = r - l + 1, h = b - t + 1;
+    // Pieces are long thin runs: a cell about as wide as the mean run keeps
+    // each run in a handful of cells and each cell short.
+    qint64 cell = qint64(length / double(shapes_.size())) + 1;
+    cell = std::max<qint64>(cell, std::max((w + max_axis_cells - 1) / max_axis_cells, (h + max_axis_cells - 1) / max_axis_cells));
+    cell = std::max<qint64>(cell, 256);
+    x0_ = l;
+    y0_ = t;
+    cell_ = cell;
+    nx_ = int((w + cell - 1) / cell);
+    ny_ = int((h + cell - 1) / cell);
+    const size_t cells = size_t(nx_) * size_t(ny_);
+    std::vector<int> counts(cells, 0);
+    auto each_cell = [&](const copper_shape &s, auto f) {
+        const int cx0 = int((qint64(s.left) - x0_) / cell_), cx1 = int((qint64(s.right) - x0_) / cell_);
+        const int cy0 = int((qint64(s.top) - y0_) / cell_), cy1 = int((qint64(s.bottom) - y0_) / cell_);
+        for (int y = cy0; y <= cy1; ++y)
+            for (int x = cx0; x <= cx1; ++x)
+                f(size_t(y) * size_t(nx_) + size_t(x));
+    };
+    for (const copper_shape &s : shapes_)
+        each_cell(s, [&](size_t c) { ++counts[c]; });
+    cell_start_.assign(cells + 1, 0);
+    for (size_t c = 0; c < cells; ++c)
+        cell_start_[c + 1] = cell_start_[c] + counts[c];
+    cell_items_.assign(size_t(cell_start_[cells]), 0);
+    std::vector<int> fill(cell_start_.begin(), cell_start_.end() - 1);
+    for (size_t i = 0; i < shapes_.size(); ++i)
+        each_cell(shapes_[i], [&](size_t c) { cell_items_[size_t(fill[c]++)] = int(i); });
+}
+
+void plane_pieces::query(const copper_shape &s, qint64 margin, std::vector<int> &out) const
+{
+    if (shapes_.empty() || !s.tested() || s.left > s.right || s.top > s.bottom)
+        return;
+    const size_t first = out.size();
+    margin = std::max<qint64>(margin, 0);
+    const qint64 ql = s.left - margin, qt = s.top - margin, qr = s.right + margin, qb = s.bottom + margin;
+    if (qr < x0_ || qb < y0_ || ql >= x0_ + qint64(nx_) * cell_ || qt >= y0_ + qint64(ny_) * cell_)
+        return;
+    if (++epoch_ == 0) {
+        std::fill(seen_.begin(), seen_.end(), 0u);
+        epoch_ = 1;
+    }
+    const int cx0 = int(std::max<qint64>(0, (ql - x0_) / cell_));
+    const int cy0 = int(std::max<qint64>(0, (qt - y0_) / cell_));
+    const int cx1 = int(std::min<qint64>(nx_ - 1, (qr - x0_) / cell_));
+    const int cy1 = int(std::min<qint64>(ny_ - 1, (qb - y0_) / cell_));
+    for (int y = cy0; y <= cy1; ++y)
+        for (int x = cx0; x <= cx1; ++x) {
+            const size_t c = size_t(y) * size_t(nx_) + size_t(x);
+            for (int k = cell_start_[c]; k < cell_start_[c + 1]; ++k) {
+                const int i = cell_items_[size_t(k)];
+                if (seen_[size_t(i)] == epoch_)
+                    continue;
+                seen_[size_t(i)] = epoch_;
+                const copper_shape &p = shapes_[size_t(i)];
+                if (qint64(p.left) <= qr && qint64(p.right) >= ql && qint64(p.top) <= qb && qint64(p.bottom) >= qt)
+                    out.push_back(i);
+            }
+        }
+    std::sort(out.begin() + long(first), out.end());
+}
+
+std::vector<char> copper_reach(const copper_index &index, const plane_pieces &pieces, int seed)
+{
+    const int n = index.size();
+    const int total = n + pieces.size();
+    std::vector<char> reached(size_t(total), 0);
+    if (seed < 0 || seed >= n)
+        return std::vector<char>(size_t(n), 0);
+    auto shape = [&](int i) -> const copper_shape & { return i < n ? index.shape(i) : pieces.shape(i - n); };
+    const clearance_values zero = clearance_values::zero();
+    std::vector<int> todo{seed}, near, near_pieces;
+    reached[size_t(seed)] = 1;
+    while (!todo.empty()) {
+        const int i = todo.back();
+        todo.pop_back();
+        near.clear();
+        index.query(shape(i), 0, near);
+        near_pieces.clear();
+        pieces.query(shape(i), 0, near_pieces);
+        for (int p : near_pieces)
+            near.push_back(n + p);
+        for (int j : near)
+            if (!reached[size_t(j)] && !clear(shape(i), shape(j), zero)) {
+                reached[size_t(j)] = 1;
+                todo.push_back(j);
+            }
+    }
+    reached.resize(size_t(n));
+    return reached;
+}
