@@ -150,10 +150,10 @@ void tst_output_commands::gerber_writes_the_ticked_layers()
     QCOMPARE(title, QStringLiteral("Gerber"));
     QCOMPARE(name, QStringLiteral("demo"));
     QCOMPARE(directory, QFileInfo(f.dir.path()).absoluteFilePath());
-    // The example's plane is only sketched: said before the dialog.
-    QCOMPARE(f.state.reporter.messages.size(), 1);
-    QCOMPARE(f.state.reporter.messages[0].text, QStringLiteral("Ground Planes are only sketched."));
-    QCOMPARE(f.state.reporter.messages[0].title, QStringLiteral("Warning"));
+    // The example's plane was out of date: filled before the dialog, so
+    // nothing is said of sketched planes.
+    QVERIFY(f.state.reporter.messages.isEmpty());
+    QVERIFY(!f.board->groundplanes_unfilled);
     QCOMPARE(QDir(f.dir.path()).entryList({QStringLiteral("*.gbr")}),
              (QStringList{"demo_CopperTop.gbr", "demo_SilkTop.gbr"}));
     // The flags stay on the board for the next run.

@@ -395,11 +395,21 @@ void tst_file_format::value_forms()
     QVERIFY(xml.contains(QStringLiteral("<ident layer=\"Normal\" point1=\"91000,15000\" textposition=\"B\" />")));
     QVERIFY(xml.contains(QStringLiteral("<value layer=\"Help\" point1=\"110000,55000\" textposition=\"L\" />")));
 
-    // An out-of-date fill is not written.
+    // An out-of-date fill is written marked stale: nothing of it is lost.
     b->groundplanes_unfilled = true;
     const QString unfilled = QString::fromUtf8(build_xml(p, FILE_PROJECT));
-    QVERIFY(unfilled.contains(QStringLiteral("grid=\"2500\" style=\"1\" />")));
-    QVERIFY(!unfilled.contains(QStringLiteral("lines=")));
+    QVERIFY(unfilled.contains(QStringLiteral("grid=\"2500\" style=\"1\" lines=\"0,10,500,10,0,20,600,20\" stale=\"Y\" />")));
+    // A plane never filled has no lines to keep.
+    QPolygon kept;
+    for (myObject *o : b->scene)
+        if (o->kind == OBJ_GROUNDPLANE)
+            std::swap(kept, o->fill_lines);
+    const QString never = QString::fromUtf8(build_xml(p, FILE_PROJECT));
+    QVERIFY(never.contains(QStringLiteral("grid=\"2500\" style=\"1\" />")));
+    QVERIFY(!never.contains(QStringLiteral("lines=")));
+    for (myObject *o : b->scene)
+        if (o->kind == OBJ_GROUNDPLANE)
+            std::swap(kept, o->fill_lines);
 
     // Bold widths other than 2200 come back as 2200.
     myProject q;

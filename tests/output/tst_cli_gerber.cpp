@@ -62,8 +62,9 @@ void tst_cli_gerber::all_ten_layers_by_default()
         expected << QStringLiteral("%1 -> %2/Power_Indicator_%1.gbr").arg(k, out);
     QCOMPARE(out_lines(r), expected);
     QCOMPARE(QDir(out).entryList(QDir::Files).size(), 10);
-    // The example's planes are only sketched: said once, on stderr.
-    QCOMPARE(r.err, QStringLiteral("Ground Planes are only sketched."));
+    // The example's planes are out of date: they are filled first, and
+    // nothing is said of sketched planes.
+    QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
     const QByteArray top = read_file_bytes(out + QStringLiteral("/Power_Indicator_CopperTop.gbr"));
     QVERIFY(top.startsWith("G04 Gerber R-274X file produced by Molvex 1.4.3*\n%FSLAX24Y24*%\n%MOIN*%\n"));
     QVERIFY(top.endsWith("M02*\n"));

@@ -273,6 +273,8 @@ void tst_groundplane::empty_fill_reads_back_filled()
         {"<groundplane layer=\"CopperBottom\" points=\"0,0,10,0,10,10\" net=\"GND\" spacing=\"1000\" grid=\"2500\" style=\"0\" lines=\"\" />\n", false},
         {"<groundplane layer=\"CopperBottom\" points=\"0,0,10,0,10,10\" net=\"GND\" spacing=\"1000\" grid=\"2500\" style=\"0\" />\n", true},
         {"<groundplane layer=\"CopperBottom\" points=\"0,0,10,0,10,10\" net=\"GND\" spacing=\"1000\" grid=\"2500\" style=\"0\" lines=\"1,1,5,1\" />\n", false},
+        {"<groundplane layer=\"CopperBottom\" points=\"0,0,10,0,10,10\" net=\"GND\" spacing=\"1000\" grid=\"2500\" style=\"0\" lines=\"1,1,5,1\" stale=\"Y\" />\n", true},
+        {"<groundplane layer=\"CopperBottom\" points=\"0,0,10,0,10,10\" net=\"GND\" spacing=\"1000\" grid=\"2500\" style=\"0\" lines=\"1,1,5,1\" stale=\"N\" />\n", false},
     };
     for (const row &r : rows) {
         myProject project;
@@ -280,6 +282,10 @@ void tst_groundplane::empty_fill_reads_back_filled()
         QVERIFY(read_xml(head + r.plane + tail, QStringLiteral("t.mvx"), read_mode::open, &project, nullptr, type));
         QVERIFY(project.board);
         QCOMPARE(project.board->groundplanes_unfilled, r.unfilled);
+        // A stale fill is kept as it was read.
+        for (const myObject *o : project.board->scene)
+            if (o->kind == OBJ_GROUNDPLANE && QByteArray(r.plane).contains("1,1,5,1"))
+                QCOMPARE(o->fill_lines, QPolygon({QPoint(1, 1), QPoint(5, 1)}));
     }
 }
 
