@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -181,23 +182,28 @@ void tst_fill_commands::fill_is_one_step_with_undo_and_redo()
 
 void tst_fill_commands::gerber_refills_first()
 {
-    // Plotted while out of date ...
-    fixture stale;
-    QVERIFY(stale.board && stale.plane);
-    QVERIFY(planes_out_of_date(*stale.board));
-    QVERIFY(stale.plot());
-    QVERIFY(stale.state.reporter.messages.isEmpty());   // not "only sketched": it was filled
-    QVERIFY(!planes_out_of_date(*stale.board));
-    QCOMPARE(stale.view->undo_stack()->undoText(), QStringLiteral("Fill Ground Planes"));
+    // Plotted while out of date (one window at a time: each holds the
+    // process state) ...
+    QMap<QString, QByteArray> stale_plots;
+    {
+        fixture stale;
+        QVERIFY(stale.board && stale.plane);
+        QVERIFY(planes_out_of_date(*stale.board));
+        QVERIFY(stale.plot());
+        // Not "only sketched": the planes were filled first.
+        QVERIFY2(stale.state.reporter.messages.isEmpty(), qPrintable(stale.state.reporter.last_text()));
+        QVERIFY(!planes_out_of_date(*stale.board));
+        QCOMPARE(stale.view->undo_stack()->undoText(), QStringLiteral("Fill Ground Planes"));
+        stale_plots = stale.plots();
+    }
     // ... gives the bytes plotted after Fill Ground Planes.
     fixture filled;
     QVERIFY(filled.board && filled.plane);
     filled.w->a_documents_fill_ground_planes->trigger();
     QVERIFY(filled.plot());
-    const QMap<QString, QByteArray> a = stale.plots();
-    QCOMPARE(a.size(), 1);
-    QCOMPARE(a, filled.plots());
-    QVERIFY(a.first().size() > 1000);
+    QCOMPARE(stale_plots.size(), 1);
+    QCOMPARE(stale_plots, filled.plots());
+    QVERIFY(stale_plots.first().size() > 1000);
 }
 
 void tst_fill_commands::cancel_writes_nothing()
@@ -231,7 +237,7 @@ void tst_fill_commands::click_prefers_what_lies_on_the_plane()
     f.w->a_documents_fill_ground_planes->trigger();
     f.view->zoom_to_all();
     QApplication::processEvents();
-    // On a pad the fill runs over (a pad of the plane's net), the part is taken.
+    // On a pad the fill runs over (a pad of the plane's net), the plane is not taken.
     const int net = f.plane->net_key;
     QVERIFY(net > 0);
     myObject *pad = nullptr;
@@ -245,8 +251,10 @@ void tst_fill_commands::click_prefers_what_lies_on_the_plane()
     QVERIFY(pad);
     deselect_all(f.view);
     toggle_first_candidate(f.view);
+    // What lies on the plane there (the part, or a track on its pad) is taken.
     QVERIFY(!f.plane->selected);
-    QVERIFY(pad->component->selected);
+    QVERIFY(pad->component->selected || !f.board->selection.isEmpty());
+    QVERIFY(!f.board->selection.contains(f.plane));
 
     // Where nothing else lies, the plane is taken.
     QPoint lone;

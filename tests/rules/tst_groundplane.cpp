@@ -285,7 +285,7 @@ void tst_groundplane::empty_fill_reads_back_filled()
         // A stale fill is kept as it was read.
         for (const myObject *o : project.board->scene)
             if (o->kind == OBJ_GROUNDPLANE && QByteArray(r.plane).contains("1,1,5,1"))
-                QCOMPARE(o->fill_lines, QPolygon({QPoint(1, 1), QPoint(5, 1)}));
+                QCOMPARE(o->fill_lines, QPolygon(QVector<QPoint>{QPoint(1, 1), QPoint(5, 1)}));
     }
 }
 
