@@ -219,6 +219,7 @@ void tst_insulation::cli_drc()
         bb.pad(0, 0, 4000, 4000, 0, 1);
         bb.pad(8000, 0, 4000, 4000, 0, 2);
         bb.plane(box_points(0, 0, 1000, 1000), QStringLiteral("GND"), 2500, 1000);
+        bb.doc.rules = {5000, 5000, 5000};   // the board's own clearances, saved with it
         QVERIFY(write_file(path, project, FILE_PROJECT));
     }
     const QString data = source_path(QStringLiteral("data"));
@@ -232,6 +233,10 @@ void tst_insulation::cli_drc()
                        data);
     QCOMPARE(r.code, 0);
     QCOMPARE(QString::fromUtf8(r.out).trimmed(), QStringLiteral("violations: 0"));
+    // One option overrides one clearance; the others stay the file's.
+    r = run_molvex_cli({QStringLiteral("drc"), path, QStringLiteral("--via-via"), QStringLiteral("3999")}, data);
+    QCOMPARE(QString::fromUtf8(r.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+             (QStringList{QStringLiteral("plane GND spacing 1000"), QStringLiteral("violations: 1")}));
     r = run_molvex_cli({QStringLiteral("drc"), path, QStringLiteral("--via-via"), QStringLiteral("-5")}, data);
     QCOMPARE(r.code, 1);
     QVERIFY(r.out.isEmpty());
