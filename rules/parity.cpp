@@ -107,7 +107,7 @@ std::vector<violation> parity_violations(const myProject &project, const netlist
     // Group keys: a positive net, or a key of the pad's own (below 0) when
     // it shares none.
     const int n = int(pads.size());
-    std::vector<int> board_key(size_t(n)), sch_key(size_t(n));
+    std::vector<int> board_key(pads.size()), sch_key(pads.size());
     QHash<int, std::vector<int>> board_groups, sch_groups;
     QHash<QPair<int, int>, int> both;
     for (int i = 0; i < n; ++i) {

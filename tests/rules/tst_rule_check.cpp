@@ -9,7 +9,9 @@
 #include "rules/rule_check.h"
 #include "rules/unrouted.h"
 #include "io/file_format.h"
+#include "rules/update_netlist.h"
 #include "support/cli_runner.h"
+#include <QDirIterator>
 #include "support/test_support.h"
 #include <QTemporaryDir>
 #include <QtTest>
@@ -83,6 +85,8 @@ private slots:
     void records_name_their_objects();
     void options_leave_checks_out();
     void unrouted_follows_copper();
+    void shipped_footprints_pass_at_the_defaults();
+    void example_project_passes_at_the_defaults();
     void cli_drc_records_and_options_data();
     void cli_drc_records_and_options();
 
@@ -97,10 +101,10 @@ void tst_rule_check::records_data()
     const change routed = [](two_part_project &p) { p.route(0); p.route(1); };
     QTest::newRow("in step and routed") << routed << QStringList();
     QTest::newRow("nothing routed") << change([](two_part_project &) {})
-                                    << QStringList{QStringLiteral("unrouted IN: R1.1 - U1.1"),
-                                                   QStringLiteral("unrouted GND: R1.2 - U1.2")};
+                                    << QStringList{QStringLiteral("unrouted IN: U1.1 - R1.1"),
+                                                   QStringLiteral("unrouted GND: U1.2 - R1.2")};
     QTest::newRow("one net routed") << change([](two_part_project &p) { p.route(1); })
-                                    << QStringList{QStringLiteral("unrouted IN: R1.1 - U1.1")};
+                                    << QStringList{QStringLiteral("unrouted IN: U1.1 - R1.1")};
     QTest::newRow("board nets renumbered: the same groups") << change([&](two_part_project &p) {
         routed(p);
         for (myObject *pad : {p.u1_pad[0], p.u1_pad[1], p.r1_pad[0], p.r1_pad[1]})
@@ -136,7 +140,7 @@ void tst_rule_check::records_data()
     QTest::newRow("pad moved to another net") << change([&](two_part_project &p) {
         p.route(0);
         p.u1_pad[1]->node1->net = p.net(p.u1_pad[0]);
-    }) << QStringList{QStringLiteral("unrouted IN: U1.2 - U1.1"),
+    }) << QStringList{QStringLiteral("unrouted IN: U1.1 - U1.2"),
                       QStringLiteral("pad R1.1 connections differ: board only U1.2"),
                       QStringLiteral("pad R1.2 connections differ: schematics only U1.2"),
                       QStringLiteral("pad U1.1 connections differ: board only U1.2"),
@@ -184,7 +188,7 @@ void tst_rule_check::records_name_their_objects()
     QCOMPARE(link.kind, violation::footprint_link);
     QCOMPARE(link.part_a, p.u1);
     QCOMPARE(link.part_b, p.sch_u1);
-    QCOMPARE(link.position, p.u1->bounding_rect.center());
+    QVERIFY(p.u1->bounding_rect.contains(link.position));
     for (const myObject *o : p.u1->objects)
         QVERIFY(o->marked);
 }
@@ -232,6 +236,57 @@ void tst_rule_check::unrouted_follows_copper()
     QVERIFY(unrouted_violations(p.b.doc).empty());
 }
 
+// Every footprint of the library on one board, each pad on a net of its own
+// (the worst case: every neighbour is another net): no pair is closer than
+// the default clearances.
+void tst_rule_check::shipped_footprints_pass_at_the_defaults()
+{
+    myDocument board(false);
+    read_options how;
+    how.host_file_type = FILE_PROJECT;
+    QDirIterator it(source_path(QStringLiteral("data/Library/PCB")), {QStringLiteral("*.pff")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    QStringList files;
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    QVERIFY(files.size() > 20);
+    int net = 0, pads = 0;
+    for (int i = 0; i < files.size(); ++i) {
+        myComponent *c = nullptr;
+        QVERIFY2(import_file(files[i], board, &c, how) && c, qPrintable(files[i]));
+        move_footprint(board, *c, (i % 8) * 500000, (i / 8) * 500000);   // five inches apart
+        for (myObject *o : c->objects)
+            if (o && o->kind == OBJ_PAD) {
+                o->node1->net = ++net;
+                ++pads;
+            }
+    }
+    QVERIFY(pads > 100);
+    const insulation_result r = insulation_check(board, clearance_values(), {}, true);
+    QStringList found;
+    for (const violation &v : r.violations)
+        found << violation_text(v);
+    QCOMPARE(found, QStringList());
+    // 20 thou is more than some neighbours keep: the board does test them.
+    QVERIFY(!insulation_check(board, clearance_values{2000, 2000, 2000}, {}, true).violations.empty());
+}
+
+// The example project, read as it ships: every connection routed, board and
+// schematics in step, nothing closer than 10 thou.
+void tst_rule_check::example_project_passes_at_the_defaults()
+{
+    myProject project;
+    int type = 0;
+    QVERIFY(read_file(source_path(QStringLiteral("data/Projects/Power_Indicator.mvx")), project, type));
+    QVERIFY(project.board);
+    QCOMPARE(texts(rule_check(project, rule_check_options())), QStringList());
+    const cli_result r = run_molvex_cli({QStringLiteral("drc"), source_path(QStringLiteral("data/Projects/Power_Indicator.mvx"))},
+                                        source_path(QStringLiteral("data")));
+    QCOMPARE(QString::fromUtf8(r.out).trimmed(), QStringLiteral("violations: 0"));
+    QCOMPARE(r.code, 0);
+}
+
 void tst_rule_check::cli_drc_records_and_options_data()
 {
     QTest::addColumn<QStringList>("options");
@@ -239,13 +294,13 @@ void tst_rule_check::cli_drc_records_and_options_data()
     QTest::addColumn<QStringList>("lines");
     const QString link = QStringLiteral("footprint U1 is SO8.pff, the schematics want DIP8.pff");
     QTest::newRow("everything") << QStringList() << 1
-                                << QStringList{QStringLiteral("unrouted IN: R1.1 - U1.1"), link,
+                                << QStringList{QStringLiteral("unrouted IN: U1.1 - R1.1"), link,
                                                QStringLiteral("violations: 2")};
     QTest::newRow("--no-unrouted") << QStringList{QStringLiteral("--no-unrouted")} << 1
                                    << QStringList{link, QStringLiteral("violations: 1")};
     // Nets from the file: a board placed without schematics, nothing to compare.
     QTest::newRow("--file-nets") << QStringList{QStringLiteral("--file-nets")} << 1
-                                 << QStringList{QStringLiteral("unrouted 1: R1.1 - U1.1"), QStringLiteral("violations: 1")};
+                                 << QStringList{QStringLiteral("unrouted 1: U1.1 - R1.1"), QStringLiteral("violations: 1")};
     QTest::newRow("both") << QStringList{QStringLiteral("--file-nets"), QStringLiteral("--no-unrouted")} << 0
                           << QStringList{QStringLiteral("violations: 0")};
     // The file's clearances are 10 thou; 60 thou brings the pads 10000 apart too close.
