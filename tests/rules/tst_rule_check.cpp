@@ -105,29 +105,29 @@ void tst_rule_check::records_data()
                                                    QStringLiteral("unrouted GND: U1.2 - R1.2")};
     QTest::newRow("one net routed") << change([](two_part_project &p) { p.route(1); })
                                     << QStringList{QStringLiteral("unrouted IN: U1.1 - R1.1")};
-    QTest::newRow("board nets renumbered: the same groups") << change([&](two_part_project &p) {
+    QTest::newRow("board nets renumbered: the same groups") << change([routed](two_part_project &p) {
         routed(p);
         for (myObject *pad : {p.u1_pad[0], p.u1_pad[1], p.r1_pad[0], p.r1_pad[1]})
             pad->node1->net += 100;
     }) << QStringList();
-    QTest::newRow("footprint without component") << change([&](two_part_project &p) {
+    QTest::newRow("footprint without component") << change([routed](two_part_project &p) {
         routed(p);
         myComponent *j1 = p.b.component(QStringLiteral("J1"));
         j1->idstamp = 9;
         p.b.pad(100000, 0, 4000, 4000, 0, 0, j1);
     }) << QStringList{QStringLiteral("footprint J1 has no schematic component")};
-    QTest::newRow("component without footprint, gates once") << change([&](two_part_project &p) {
+    QTest::newRow("component without footprint, gates once") << change([routed](two_part_project &p) {
         routed(p);
         p.s.component(3, QStringLiteral("C1"));
         p.s.component(3, QStringLiteral("C1"));
     }) << QStringList{QStringLiteral("component C1 has no footprint")};
-    QTest::newRow("footprint links differ") << change([&](two_part_project &p) {
+    QTest::newRow("footprint links differ") << change([routed](two_part_project &p) {
         routed(p);
         p.u1->footprint_link = QStringLiteral("SO8.pff");
         p.sch_u1->footprint_link = QStringLiteral("DIP8.pff");
     }) << QStringList{QStringLiteral("footprint U1 is SO8.pff, the schematics want DIP8.pff")};
     // R1's pads carry each other's net: every pad is joined to the wrong one.
-    QTest::newRow("pad nets swapped") << change([&](two_part_project &p) {
+    QTest::newRow("pad nets swapped") << change([](two_part_project &p) {
         std::swap(p.r1_pad[0]->node1->net, p.r1_pad[1]->node1->net);
         p.b.wire(p.u1_pad[0]->node1, p.r1_pad[1]->node1, 1000);
         p.b.wire(p.u1_pad[1]->node1, p.r1_pad[0]->node1, 1000, LAYER_COPPER_BOTTOM);   // crosses below
@@ -137,7 +137,7 @@ void tst_rule_check::records_data()
                       QStringLiteral("pad U1.2 connections differ: board only R1.1; schematics only R1.2")};
     // U1.2 joins IN on the board: the board joins what the schematics keep
     // apart, and splits GND.
-    QTest::newRow("pad moved to another net") << change([&](two_part_project &p) {
+    QTest::newRow("pad moved to another net") << change([](two_part_project &p) {
         p.route(0);
         p.u1_pad[1]->node1->net = p.net(p.u1_pad[0]);
     }) << QStringList{QStringLiteral("unrouted IN: U1.1 - U1.2"),
@@ -145,7 +145,7 @@ void tst_rule_check::records_data()
                       QStringLiteral("pad R1.2 connections differ: schematics only U1.2"),
                       QStringLiteral("pad U1.1 connections differ: board only U1.2"),
                       QStringLiteral("pad U1.2 connections differ: board only R1.1 U1.1; schematics only R1.2")};
-    QTest::newRow("pad without net on the board") << change([&](two_part_project &p) {
+    QTest::newRow("pad without net on the board") << change([](two_part_project &p) {
         p.route(0);
         p.r1_pad[1]->node1->net = 0;
     }) << QStringList{QStringLiteral("pad R1.2 connections differ: schematics only U1.2"),
@@ -283,8 +283,8 @@ void tst_rule_check::example_project_passes_at_the_defaults()
     QCOMPARE(texts(rule_check(project, rule_check_options())), QStringList());
     const cli_result r = run_molvex_cli({QStringLiteral("drc"), source_path(QStringLiteral("data/Projects/Power_Indicator.mvx"))},
                                         source_path(QStringLiteral("data")));
+    QVERIFY2(r.code == 0, qPrintable(r.err));
     QCOMPARE(QString::fromUtf8(r.out).trimmed(), QStringLiteral("violations: 0"));
-    QCOMPARE(r.code, 0);
 }
 
 void tst_rule_check::cli_drc_records_and_options_data()
