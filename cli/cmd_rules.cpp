@@ -9,11 +9,12 @@
 #include "model/report.h"
 #include "rules/insulation.h"
 #include "rules/netlist.h"
+#include "rules/rule_check.h"
 #include <memory>
 
 namespace {
 
-const char drc_usage[] = "drc FILE [--line-line N] [--line-via N] [--via-via N] [--file-nets]";
+const char drc_usage[] = "drc FILE [--line-line N] [--line-via N] [--via-via N] [--file-nets] [--no-unrouted]";
 
 bool read_length(const QString &text, int &out)
 {
@@ -28,19 +29,23 @@ bool read_length(const QString &text, int &out)
 int run_drc(const QStringList &args)
 {
     QString file;
-    clearance_values c;
-    bool keep_pad_nets = false;
+    // Lengths given on the command line, in the order of clearance_values;
+    // -1 keeps the board's own.
+    int given[3] = {-1, -1, -1};
+    bool keep_pad_nets = false, unrouted = true;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
-        int *target = a == QLatin1String("--line-line") ? &c.line_line
-                    : a == QLatin1String("--line-via")  ? &c.line_via
-                    : a == QLatin1String("--via-via")   ? &c.via_via : nullptr;
+        int *target = a == QLatin1String("--line-line") ? &given[0]
+                    : a == QLatin1String("--line-via")  ? &given[1]
+                    : a == QLatin1String("--via-via")   ? &given[2] : nullptr;
         if (target) {
             if (i + 1 >= args.size() || !read_length(args[i + 1], *target))
                 return cli_fail(QStringLiteral("%1 wants a length from 0 to 1000000 internal units.").arg(a));
             ++i;
         } else if (a == QLatin1String("--file-nets")) {
             keep_pad_nets = true;
+        } else if (a == QLatin1String("--no-unrouted")) {
+            unrouted = false;
         } else if (!a.startsWith(QLatin1String("--")) && file.isNull()) {
             file = a;
         } else {
@@ -53,9 +58,22 @@ int run_drc(const QStringList &args)
     myDocument *board = read_project_board(file, *project);
     if (!board)
         return 1;
+    rule_check_options options;
+    options.clearances = board->rules;
+    if (given[0] >= 0)
+        options.clearances.line_line = given[0];
+    if (given[1] >= 0)
+        options.clearances.line_via = given[1];
+    if (given[2] >= 0)
+        options.clearances.via_via = given[2];
+    options.unrouted = unrouted;
+    // Nets read from the file mean the board was placed without schematics:
+    // there is nothing to compare it with.
+    options.keep_pad_nets = keep_pad_nets;
+    options.parity = !keep_pad_nets;
     const std::unique_ptr<progress> shown = report_progress(QStringLiteral("Insulation Check"));
-    const insulation_result r = insulation_check(
-        *board, c, [&](qint64 done, qint64 total) { return shown->advance(done, total); }, keep_pad_nets);
+    const insulation_result r = rule_check(
+        *project, options, [&](qint64 done, qint64 total) { return shown->advance(done, total); });
     for (const violation &v : r.violations)
         cli_out(violation_text(v));
     cli_out(QStringLiteral("violations: %1").arg(r.violations.size()));
@@ -79,7 +97,7 @@ int run_fill(const QStringList &args)
 }
 
 const cli_registration drc_reg({"drc", drc_usage,
-                                "Insulation Check of a project's board: violating pairs, planes, their count (exit 1 when any)",
+                                "rule check of a project's board at its saved clearances: violating pairs, planes, unrouted connections, board/schematic differences, their count (exit 1 when any)",
                                 run_drc});
 const cli_registration fill_reg({"fill", "FILE OUT", "refill the ground planes of a project's board and save it as OUT", run_fill});
 

@@ -25,6 +25,7 @@ QString tr(const char *text) { return QCoreApplication::translate("file_format",
 // cancelled dialog leaves 0. A larger count would build a Part menu entry
 // per gate.
 constexpr int max_gates = 16;
+constexpr int max_saved_clearance = 1000000;   // as the Realtime DRC dialog allows
 
 enum element_code {
     EL_UNKNOWN, EL_NODE, EL_DOCUMENT, EL_COMPONENT, EL_OBJECT
@@ -491,6 +492,13 @@ private:
             }
         } else if (code == DOC_BOARD) {
             doc_->origin = a.point("origin");
+            // The board's clearances; each one absent keeps its default.
+            const clearance_values defaults;
+            doc_->rules.line_line = a.has("lineline") ? a.bounded("lineline", 0, max_saved_clearance) : defaults.line_line;
+            doc_->rules.line_via = a.has("linevia") ? a.bounded("linevia", 0, max_saved_clearance) : defaults.line_via;
+            doc_->rules.via_via = a.has("viavia") ? a.bounded("viavia", 0, max_saved_clearance) : defaults.via_via;
+            if (!check(error))
+                return false;
         } else {
             e->info->html = a.text("html");
         }

@@ -422,6 +422,13 @@ struct writer {
         } else {
             out.attr_raw("type", QStringLiteral("pcb"));
             out.attr_point("origin", doc.origin.x(), doc.origin.y());
+            // The clearances go with the board when they differ from the
+            // defaults, so files of boards at the defaults stay as they were.
+            if (doc.rules != clearance_values()) {
+                out.attr("lineline", doc.rules.line_line);
+                out.attr("linevia", doc.rules.line_via);
+                out.attr("viavia", doc.rules.via_via);
+            }
         }
         out.end_line();
         nodes.build(doc, project_objects(doc));

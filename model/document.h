@@ -2,6 +2,7 @@
 // Documents (schematic sheets, boards, information pages), their layer-ordered
 // object list, and the project that holds them. Plain records: the editor's
 // views show them, the reader, rules and outputs use them without a window.
+#include "model/clearances.h"
 #include "model/component.h"
 #include "model/object.h"
 #include "model/settings.h"
@@ -83,6 +84,9 @@ struct myDocument {
     bool ratsnest_stale = false;
     bool selection_changed = false;
     bool selected_nodes_stale = false;
+    // A board's clearances: what Realtime DRC sets, saved with the board
+    // (the defaults when its file holds none).
+    clearance_values rules;
     myComponent *edited_component = nullptr;     // symbol and footprint files
     QList<myComponent *> components;
     QList<node_data *> nodes;

@@ -75,6 +75,8 @@ QString violation_text(const violation &v)
         return QStringLiteral("planes %1 and %2 overlap at %3,%4").arg(v.a->text, v.b->text).arg(v.position.x()).arg(v.position.y());
     case violation::plane_spacing:
         return QStringLiteral("plane %1 spacing %2").arg(v.a->text).arg(qint64(v.a->pen_width));
+    default:
+        return v.text;
     }
     return QString();
 }

@@ -12,18 +12,43 @@
 struct myDocument;
 struct myObject;
 
-// One finding of a check, as a plain record.
+struct myComponent;
+
+// One finding of a check, as a plain record. The clearance kinds come from
+// this file; unrouted from rules/unrouted.h; the parity kinds (footprint
+// without schematic component and the reverse, differing footprint link,
+// pads whose connections differ) from rules/parity.h.
+//
+// | kind                 | a, b                        | part_a, part_b              |
+// |----------------------|-----------------------------|-----------------------------|
+// | object_pair          | the two objects             | -                           |
+// | plane_overlap        | the two planes              | -                           |
+// | plane_spacing        | the plane, -                | -                           |
+// | unrouted             | the two pads of the line    | -                           |
+// | missing_component    | -                           | the footprint, -            |
+// | missing_footprint    | -                           | -, the schematic component  |
+// | footprint_link       | -                           | footprint, schematic        |
+// | pad_connection       | the pad, the other pad or - | footprint, schematic or -   |
 struct violation {
-    enum kind_code { object_pair, plane_overlap, plane_spacing };
+    enum kind_code {
+        object_pair, plane_overlap, plane_spacing,
+        unrouted,
+        missing_component, missing_footprint, footprint_link, pad_connection
+    };
     kind_code kind = object_pair;
     myObject *a = nullptr;   // the earlier object in scene order
     myObject *b = nullptr;   // the later one; nullptr for plane_spacing
     QPoint position;         // where to look: a's node (pads, vias) or box centre, or a touching fill line's end
     int lo = 0, hi = -1;     // layers where they meet
+    myComponent *part_a = nullptr;   // parity: the board's footprint
+    myComponent *part_b = nullptr;   // parity: the schematic component
+    QString text;            // the whole record, for the kinds that make it when found (unrouted, parity)
+    bool on_board = true;    // false: the finding has no place on the board (a schematic component without footprint)
 };
 
 // One line that names a finding: for a pair, kind, ident (or "-"), net and
-// centre (node or box centre) of each object; for a plane, its name and spacing.
+// centre (node or box centre) of each object; for a plane, its name and
+// spacing; for the other kinds the record's own text.
 QString violation_text(const violation &v);
 
 // Progress of a long run: called now and then with work done and total;

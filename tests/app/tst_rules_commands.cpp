@@ -1,8 +1,10 @@
 // The window's electrical-rule commands on the example project: board nets
-// on opening and for Select Net, the Realtime DRC dialog and Insulation Check.
+// on opening and for Select Net, the Realtime DRC dialog, the board's own
+// clearances, Insulation Check and its results list.
 #include "app/win_main.h"
 #include "dialogs/layout_length.h"
 #include "dialogs/win_drc.h"
+#include "dialogs/win_drc_results.h"
 #include "edit/my_graphics_view.h"
 #include "edit/selection.h"
 #include "model/component.h"
@@ -15,8 +17,10 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QLabel>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -79,6 +83,8 @@ private slots:
     void realtime_drc_dialog();
     void insulation_check_marks_pairs();
     void insulation_check_cancelled();
+    void results_list_shows_and_zooms();
+    void results_list_clean_board();
     void select_net_recomputes_nets();
 };
 
@@ -98,14 +104,19 @@ void tst_rules_commands::opening_computes_board_nets()
         QCOMPARE(o->net_key, o->node1->net);
     }
     QVERIFY(tracks > 5);
-    QCOMPARE(globals().drc.realtime.line_line, 5000);
+    // The example's file holds no clearances: 10 thou.
+    QCOMPARE(doc->rules, (clearance_values{1000, 1000, 1000}));
+    QCOMPARE(globals().drc.realtime, doc->rules);
+    QCOMPARE(globals().drc.check, doc->rules);
 }
 
 void tst_rules_commands::realtime_drc_dialog()
 {
     fixture f;
     QVERIFY(f.ok);
-    f.board();
+    myDocument *board = f.board();
+    QVERIFY(board);
+    QVERIFY(!f.w->isWindowModified());
     bool low_enabled_after_uncheck = true, lengths_enabled_after_uncheck = true;
     user_at_drc user([&](win_drc *d) {
         d->c_enable->setChecked(false);
@@ -124,15 +135,22 @@ void tst_rules_commands::realtime_drc_dialog()
     const drc_settings &s = globals().drc;
     QVERIFY(s.realtime_on && s.low_insulation_on);
     QCOMPARE(s.realtime.line_line, 800);
-    QCOMPARE(s.realtime.line_via, 5000);
+    QCOMPARE(s.realtime.line_via, 1000);
     QCOMPARE(s.realtime.via_via, 1200);
     QCOMPARE(s.check.line_line, 800);
     QCOMPARE(s.check.via_via, 1200);
+    // The clearances are the board's: they go into its file.
+    QCOMPARE(board->rules, (clearance_values{800, 1000, 1200}));
+    QVERIFY(f.w->isWindowModified());
 
     // Cancel keeps everything.
-    user_at_drc canceller([](win_drc *d) { d->c_enable->setChecked(false); }, false);
+    user_at_drc canceller([](win_drc *d) {
+        d->c_enable->setChecked(false);
+        type_length(d->l_line_via, QStringLiteral("30"));
+    }, false);
     f.w->a_documents_realtime_drc->trigger();
     QVERIFY(globals().drc.realtime_on);
+    QCOMPARE(board->rules, (clearance_values{800, 1000, 1200}));
 }
 
 void tst_rules_commands::insulation_check_marks_pairs()
@@ -148,6 +166,7 @@ void tst_rules_commands::insulation_check_marks_pairs()
         QCOMPARE(d->b_ok->text(), QStringLiteral("Check"));
         type_length(d->l_line_line, QStringLiteral("10"));   // the plane's spacing is 10 thou: not marked
         type_length(d->l_line_via, QStringLiteral("10"));
+        type_length(d->l_via_via, QStringLiteral("50"));
     }, true);
     f.w->a_documents_insulation_check->trigger();
     QCOMPARE(user.title, QStringLiteral("Insulation Check"));
@@ -162,7 +181,8 @@ void tst_rules_commands::insulation_check_marks_pairs()
         QVERIFY(!o->marked || o->kind == OBJ_PAD);
     QCOMPARE(globals().drc.check.line_line, 1000);
     QCOMPARE(globals().drc.check.via_via, 5000);
-    QCOMPARE(globals().drc.realtime.line_line, 5000);   // realtime values untouched
+    QCOMPARE(globals().drc.realtime.via_via, 1000);   // realtime values untouched
+    QCOMPARE(doc->rules.via_via, 1000);               // and so are the board's
 }
 
 void tst_rules_commands::insulation_check_cancelled()
@@ -174,7 +194,85 @@ void tst_rules_commands::insulation_check_cancelled()
     f.w->a_documents_insulation_check->trigger();
     QCOMPARE(marked_count(*doc), 0);
     QVERIFY(!globals().highlight_active);
-    QCOMPARE(globals().drc.check.via_via, 5000);
+    QCOMPARE(globals().drc.check.via_via, 1000);
+    QVERIFY(!f.w->findChild<win_drc_results *>());
+}
+
+// At 50 thou between pads three footprints break the rule: the list shows
+// the three records, its title counts them, a click on a row zooms to the
+// pair and selects its footprint, Next and Previous walk the rows.
+void tst_rules_commands::results_list_shows_and_zooms()
+{
+    fixture f;
+    QVERIFY(f.ok);
+    myDocument *doc = f.board();
+    myGraphicsView *view = f.current();
+    QVERIFY(doc && view);
+    user_at_drc user([](win_drc *d) { type_length(d->l_via_via, QStringLiteral("50")); }, true);
+    f.w->a_documents_insulation_check->trigger();
+    auto *results = f.w->findChild<win_drc_results *>();
+    QVERIFY(results);
+    QVERIFY(results->isVisible());
+    QVERIFY(!results->isModal());
+    const int n = int(results->results().size());
+    QCOMPARE(n, 3);
+    QCOMPARE(results->windowTitle(), QStringLiteral("Insulation Check: 3 Violation(s)"));
+    QCOMPARE(results->list->topLevelItemCount(), n);
+    QVERIFY(results->list->isVisible() && !results->l_clean->isVisible());
+    for (int i = 0; i < n; ++i) {
+        const violation &v = results->results()[size_t(i)];
+        QCOMPARE(v.kind, violation::object_pair);
+        QCOMPARE(results->list->topLevelItem(i)->text(0), QStringLiteral("Clearance"));
+        QCOMPARE(results->list->topLevelItem(i)->text(1), violation_text(v));
+        QVERIFY(!results->list->topLevelItem(i)->text(2).isEmpty());
+    }
+
+    // A click on the second row.
+    view->zoom_to_all();
+    const double scale_before = view->transform().m11();
+    const violation &second = results->results()[1];
+    QTreeWidgetItem *row = results->list->topLevelItem(1);
+    const QRect cell = results->list->visualItemRect(row);
+    QTest::mouseClick(results->list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QApplication::processEvents();
+    QVERIFY(view->transform().m11() > scale_before * 2);
+    const QRectF shown = view->mapToScene(view->viewport()->rect()).boundingRect();
+    QVERIFY(shown.contains(QPointF(second.position)));
+    QVERIFY(shown.contains(QRectF(second.b->bounding_rect)));
+    QCOMPARE(doc->selected_components, (QList<myComponent *>{second.a->component}));
+    QVERIFY(second.a->selected && second.b->selected);
+
+    // Next goes on to the third row, then wraps to the first; Previous back.
+    results->b_next->click();
+    QCOMPARE(results->list->indexOfTopLevelItem(results->list->currentItem()), 2);
+    QCOMPARE(doc->selected_components, (QList<myComponent *>{results->results()[2].a->component}));
+    results->b_next->click();
+    QCOMPARE(results->list->indexOfTopLevelItem(results->list->currentItem()), 0);
+    results->b_previous->click();
+    QCOMPARE(results->list->indexOfTopLevelItem(results->list->currentItem()), 2);
+}
+
+// The example board at its own clearances: every net routed, board and
+// schematics in step, nothing too close.
+void tst_rules_commands::results_list_clean_board()
+{
+    fixture f;
+    QVERIFY(f.ok);
+    QVERIFY(f.board());
+    user_at_drc user([](win_drc *) {}, true);
+    f.w->a_documents_insulation_check->trigger();
+    auto *results = f.w->findChild<win_drc_results *>();
+    QVERIFY(results);
+    QVERIFY(results->isVisible());
+    QCOMPARE(results->windowTitle(), QStringLiteral("Insulation Check: 0 Violation(s)"));
+    QVERIFY(results->l_clean->isVisible());
+    QCOMPARE(results->l_clean->text(), QStringLiteral("No violations."));
+    QVERIFY(!results->list->isVisible());
+    QVERIFY(!results->b_next->isEnabled() && !results->b_previous->isEnabled());
+    // A second run brings the same window back.
+    user_at_drc again([](win_drc *) {}, true);
+    f.w->a_documents_insulation_check->trigger();
+    QCOMPARE(f.w->findChildren<win_drc_results *>().size(), 1);
 }
 
 void tst_rules_commands::select_net_recomputes_nets()

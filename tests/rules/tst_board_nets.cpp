@@ -7,6 +7,10 @@
 #include "support/test_support.h"
 #include <QtTest>
 
+// The clearances these cases were drawn for: 50 thou each (the board
+// default is smaller).
+static const clearance_values fifty_thou{5000, 5000, 5000};
+
 class tst_board_nets : public QObject {
     Q_OBJECT
 private slots:
@@ -207,11 +211,11 @@ void tst_board_nets::realtime_tests()
     QVERIFY(!net_crossing_test(bb.doc, wire));   // 2000 + 500 reaches exactly
     route(40000, 0, 2501, 0);
     QVERIFY(net_crossing_test(bb.doc, wire));
-    QVERIFY(!low_insulation_test(bb.doc, wire, clearance_values()));
+    QVERIFY(!low_insulation_test(bb.doc, wire, fifty_thou));
     route(40000, 0, 7500, 0);   // 5000 + 2000 + 500 from the pad's centre: exactly at the limit
-    QVERIFY(!low_insulation_test(bb.doc, wire, clearance_values()));
+    QVERIFY(!low_insulation_test(bb.doc, wire, fifty_thou));
     route(40000, 0, 7501, 0);
-    QVERIFY(low_insulation_test(bb.doc, wire, clearance_values()));
+    QVERIFY(low_insulation_test(bb.doc, wire, fifty_thou));
     QVERIFY(!low_insulation_test(bb.doc, wire, clearance_values{5000, 5001, 5000}));
     // A wire of the same net touching its own pad is fine; the pad itself
     // touches copper of its net only through that wire.

@@ -6,6 +6,10 @@
 #include <QtTest>
 #include <climits>
 
+// The clearances these cases were drawn for: 50 thou each (the board
+// default is smaller).
+static const clearance_values fifty_thou{5000, 5000, 5000};
+
 class tst_clearance : public QObject {
     Q_OBJECT
 private slots:
@@ -115,7 +119,7 @@ void tst_clearance::filled_copper()
     myObject *filled = bb.polygon(square, true, 0);
     myObject *hollow = bb.polygon(square, false, 0);
     myObject *inside = bb.track(40000, 50000, 60000, 50000, 1000);
-    const clearance_values c;
+    const clearance_values c = fifty_thou;
     QVERIFY(!clear(*filled, *inside, c));
     QVERIFY(!clear(*inside, *filled, c));
     QVERIFY(clear(*hollow, *inside, c));
@@ -163,8 +167,8 @@ void tst_clearance::text_half_width()
     const int reach = right + 420 + 5000;   // half width 420 rounded down, track without width
     myObject *near = bb.track(reach, -100000, reach, 100000, 0);
     myObject *far = bb.track(reach + 1, -100000, reach + 1, 100000, 0);
-    QVERIFY(!clear(*t, *near, clearance_values()));
-    QVERIFY(clear(*t, *far, clearance_values()));
+    QVERIFY(!clear(*t, *near, fifty_thou));
+    QVERIFY(clear(*t, *far, fifty_thou));
 }
 
 void tst_clearance::layers_and_classes()
@@ -174,8 +178,8 @@ void tst_clearance::layers_and_classes()
     myObject *bottom = bb.track(0, 0, 10000, 0, 1000, LAYER_COPPER_BOTTOM);
     myObject *through = bb.pad(5000, 0, 3000, 3000, 0, 1, nullptr, LAYER_COPPER_TOP, LAYER_COPPER_BOTTOM);
     myObject *silk = bb.track(0, 0, 10000, 0, 1000, LAYER_SILK_TOP);
-    QVERIFY(clear(*top, *bottom, clearance_values()));
-    QVERIFY(!clear(*through, *bottom, clearance_values()));
+    QVERIFY(clear(*top, *bottom, fifty_thou));
+    QVERIFY(!clear(*through, *bottom, fifty_thou));
     QVERIFY(is_copper(*top) && is_copper(*bottom) && is_copper(*through));
     QVERIFY(!is_copper(*silk));
     // The clearance is chosen by the pair: two vias use via-to-via only.
@@ -186,7 +190,7 @@ void tst_clearance::layers_and_classes()
     // Ground planes, idents and values are never tested.
     myObject *plane = bb.plane(box_points(-50000, -50000, 50000, 50000), QStringLiteral("GND"), 2500, 1000, 0,
                                LAYER_COPPER_TOP);
-    QVERIFY(clear(*plane, *top, clearance_values()));
+    QVERIFY(clear(*plane, *top, fifty_thou));
 }
 
 void tst_clearance::negative_threshold_never_violates()
@@ -213,12 +217,12 @@ void tst_clearance::bad_input()
     myObject *far1 = bb.track(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 1000);
     myObject *far2 = bb.track(INT_MIN, INT_MAX, INT_MAX, INT_MIN, 1000);
     myObject *far3 = bb.track(INT_MAX, INT_MAX, INT_MAX, INT_MAX - 10, 1e12);
-    QVERIFY(!clear(*far1, *far2, clearance_values()));
+    QVERIFY(!clear(*far1, *far2, fifty_thou));
     myObject *pad = bb.pad(INT_MAX, INT_MIN, INT_MAX, -5, 1, 1);
     myObject *rounded = bb.pad(INT_MIN, INT_MAX, -7, INT_MAX, 2, 1);
     for (myObject *o : {dot, empty, track, far1, far2, far3, pad, rounded})
         for (myObject *q : {dot, empty, track, far1, far2, far3, pad, rounded})
-            QCOMPARE(clear(*o, *q, clearance_values()), clear(*q, *o, clearance_values()));
+            QCOMPARE(clear(*o, *q, fifty_thou), clear(*q, *o, fifty_thou));
     QVERIFY(!inside_polygon(QPolygon({QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, INT_MIN), QPoint(INT_MAX, INT_MAX)}),
                             INT_MIN, INT_MAX));
     QVERIFY(inside_polygon(QPolygon({QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, INT_MIN), QPoint(INT_MAX, INT_MAX)}),

@@ -32,6 +32,10 @@ myObject *named(myObject *o, const char *name)
 
 } // namespace
 
+// The clearances these cases were drawn for: 50 thou each (the board
+// default is smaller).
+static const clearance_values fifty_thou{5000, 5000, 5000};
+
 Q_DECLARE_METATYPE(clearance_values)
 
 class tst_insulation : public QObject {
@@ -60,7 +64,7 @@ void tst_insulation::fixtures_data()
     QTest::addColumn<int>("extra");
     QTest::addColumn<clearance_values>("clearances");
     QTest::addColumn<pair_list>("expected");
-    const clearance_values normal;
+    const clearance_values normal = fifty_thou;
     // pads P1 (net 1) at 0,0 and P2 (net 2) at 20000,0, both round 4000.
     QTest::newRow("nothing close") << 0 << normal << pair_list();
     QTest::newRow("pads at the limit") << 0 << clearance_values{0, 0, 16000} << pair_list{{"P1", "P2"}};
@@ -137,7 +141,7 @@ void tst_insulation::check_marks_and_recomputes()
     far->marked = true;
     // Nets are recomputed: a stale net_key does not hide the pair.
     p2->net_key = 1;
-    const insulation_result r = insulation_check(bb.doc, clearance_values());
+    const insulation_result r = insulation_check(bb.doc, fifty_thou);
     QCOMPARE(int(r.violations.size()), 1);
     QVERIFY(p1->marked && p2->marked);
     QVERIFY(!far->marked);
@@ -156,20 +160,20 @@ void tst_insulation::overlapping_planes_of_two_nets()
     vcc->fill_lines = QPolygon(QVector<QPoint>{QPoint(7500, 0), QPoint(7500, 10000)});
     gnd2->fill_lines = vcc->fill_lines;
     bb.doc.groundplanes_unfilled = false;
-    insulation_result r = insulation_check(bb.doc, clearance_values());
+    insulation_result r = insulation_check(bb.doc, fifty_thou);
     QCOMPARE(named_pairs(r), (pair_list{{"GND", "VCC"}, {"VCC", "GND"}}));
     QCOMPARE(r.violations[0].kind, violation::plane_overlap);
     QVERIFY(gnd->marked && vcc->marked && gnd2->marked);
     // Planes shown as outlines only are not compared.
     bb.doc.groundplanes_unfilled = true;
-    r = insulation_check(bb.doc, clearance_values());
+    r = insulation_check(bb.doc, fifty_thou);
     QVERIFY(r.violations.empty());
     // Thin lines one unit further than the line clearance apart.
     bb.doc.groundplanes_unfilled = false;
     // 5000 + 312.5 + 312.5 reaches 15625 from the end at 10000.
     vcc->fill_lines = QPolygon(QVector<QPoint>{QPoint(15626, 0), QPoint(15626, 10000)});
     gnd2->fill_lines = vcc->fill_lines;
-    r = insulation_check(bb.doc, clearance_values());
+    r = insulation_check(bb.doc, fifty_thou);
     QCOMPARE(named_pairs(r), (pair_list{{"VCC", "GND"}}));
 }
 
@@ -178,7 +182,7 @@ void tst_insulation::cancel()
     board_builder bb;
     random_board(bb, 3, 3000);
     int calls = 0;
-    const insulation_result r = insulation_check(bb.doc, clearance_values(), [&](qint64, qint64) { return ++calls < 2; });
+    const insulation_result r = insulation_check(bb.doc, fifty_thou, [&](qint64, qint64) { return ++calls < 2; });
     QVERIFY(r.cancelled);
     QCOMPARE(calls, 2);
 }
@@ -219,6 +223,7 @@ void tst_insulation::cli_drc()
         bb.pad(0, 0, 4000, 4000, 0, 1);
         bb.pad(8000, 0, 4000, 4000, 0, 2);
         bb.plane(box_points(0, 0, 1000, 1000), QStringLiteral("GND"), 2500, 1000);
+        bb.doc.rules = {5000, 5000, 5000};   // the board's own clearances, saved with it
         QVERIFY(write_file(path, project, FILE_PROJECT));
     }
     const QString data = source_path(QStringLiteral("data"));
@@ -232,6 +237,10 @@ void tst_insulation::cli_drc()
                        data);
     QCOMPARE(r.code, 0);
     QCOMPARE(QString::fromUtf8(r.out).trimmed(), QStringLiteral("violations: 0"));
+    // One option overrides one clearance; the others stay the file's.
+    r = run_molvex_cli({QStringLiteral("drc"), path, QStringLiteral("--via-via"), QStringLiteral("3999")}, data);
+    QCOMPARE(QString::fromUtf8(r.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+             (QStringList{QStringLiteral("plane GND spacing 1000"), QStringLiteral("violations: 1")}));
     r = run_molvex_cli({QStringLiteral("drc"), path, QStringLiteral("--via-via"), QStringLiteral("-5")}, data);
     QCOMPARE(r.code, 1);
     QVERIFY(r.out.isEmpty());

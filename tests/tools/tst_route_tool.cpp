@@ -278,8 +278,9 @@ void tst_route_tool::drc_prompts_data()
     // The route runs along y = 0 with pen 1500; the other track runs
     // across with pen 1000, its end `offset` below the line.
     QTest::newRow("crossing") << -5000 << crossing_text << int(report_kind::critical);
-    // 3000 from the line: apart by more than 750 + 500, within 5000 + 750 + 500.
-    QTest::newRow("low insulation") << 3000 << insulation_text << int(report_kind::warning);
+    // 2000 from the line: apart by more than 750 + 500, within 1000 + 750 + 500
+    // (a new board's clearances are 10 thou).
+    QTest::newRow("low insulation") << 2000 << insulation_text << int(report_kind::warning);
     QTest::newRow("clear") << 7000 << QString() << 0;
 }
 

@@ -1,0 +1,49 @@
+#include "rules/unrouted.h"
+#include "model/component.h"
+#include "model/document.h"
+#include "model/object.h"
+#include "rules/ratsnest.h"
+#include <algorithm>
+
+namespace {
+
+QString pad_label(const myObject *pad)
+{
+    if (!pad)
+        return QStringLiteral("?");
+    const QString ident = pad->component ? pad->component->ident : QString();
+    return (ident.isEmpty() ? QStringLiteral("?") : ident) + QLatin1Char('.') + QString::number(pad->number);
+}
+
+} // namespace
+
+QString net_label(const QHash<int, QString> &names, int net)
+{
+    const QString name = names.value(net);
+    return name.isEmpty() ? QString::number(net) : name;
+}
+
+std::vector<violation> unrouted_violations(myDocument &board, const QHash<int, QString> &names)
+{
+    std::vector<violation> out;
+    const ratsnest lines = compute_ratsnest(board);
+    out.reserve(lines.size());
+    for (const ratsnest_line &l : lines) {
+        violation v;
+        v.kind = violation::unrouted;
+        v.a = l.a ? l.a->owner : nullptr;
+        v.b = l.b ? l.b->owner : nullptr;
+        if (l.a)
+            v.position = QPoint(l.a->x, l.a->y);
+        if (v.a && v.b) {
+            int alo, ahi, blo, bhi;
+            v.a->layer_span(alo, ahi);
+            v.b->layer_span(blo, bhi);
+            v.lo = std::max(alo, blo);
+            v.hi = std::min(ahi, bhi);
+        }
+        v.text = QStringLiteral("unrouted %1: %2 - %3").arg(net_label(names, l.net), pad_label(v.a), pad_label(v.b));
+        out.push_back(std::move(v));
+    }
+    return out;
+}
