@@ -4,6 +4,7 @@
 #include "io/safe_write.h"
 #include "model/document.h"
 #include "model/globals.h"
+#include "model/plane_fill.h"
 #include "model/report.h"
 #include "model/settings_values.h"
 #include "model/units.h"
@@ -319,8 +320,16 @@ struct writer {
             out.attr("spacing", whole(o.pen_width));
             out.attr("grid", o.width);
             out.attr("style", int(o.shape));
-            if (!doc.groundplanes_unfilled)
-                out.attr_points("lines", o.fill_lines);
+            if (o.fill)
+                out.attr_bool("thermal", true);
+            if (!doc.groundplanes_unfilled) {
+                // Runs of the style width as every fill was written; the rest,
+                // from the first width mark on, apart (model/plane_fill.h).
+                const int mark = first_fill_mark(o.fill_lines);
+                out.attr_points("lines", o.fill_lines.mid(0, mark));
+                if (mark < o.fill_lines.size())
+                    out.attr_points("finelines", o.fill_lines.mid(mark));
+            }
             break;
         case OBJ_PARTPIN:
             out.attr_layer("layer", o.layer);

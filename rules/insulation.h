@@ -47,6 +47,7 @@ insulation_result find_insulation_violations(const myDocument &board, const clea
 insulation_result insulation_check(myDocument &board, const clearance_values &c,
                                    const progress_callback &progress = {}, bool keep_pad_nets = false);
 
-// The fill line width of a ground plane: its grid for Full, half for
-// Medium, a quarter for Thin.
+// The fill line width of a ground plane's style: its grid for Full, half
+// for Medium, a quarter for Thin (finer runs carry their own width,
+// model/plane_fill.h).
 int fill_line_width(const myObject &plane);
