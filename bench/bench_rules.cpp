@@ -134,6 +134,15 @@ void fill_thermal(benchmark::State &state, const char *name)
         fill_groundplane(*project->board, *plane, first.front().net, rep);
     }
     state.counters["segments"] = fill_run_count(*plane);
+    // Runs nearer than the spacing to copper of another net: must be 0.
+    const int sp = int(plane->pen_width);
+    int lo, hi, near = 0;
+    plane->layer_span(lo, hi);
+    for_each_fill_run(*plane, [&](QPoint a, QPoint b, int w) {
+        near += first_other_net_conflict(*project->board, line_shape(a, b, w, lo, hi), first.front().net,
+                                         clearance_values{sp, sp, sp}) != nullptr;
+    });
+    state.counters["too_near"] = near;
 }
 
 BENCHMARK_CAPTURE(nets_and_islands, small, "small.mvx")->Unit(benchmark::kMillisecond);
