@@ -215,11 +215,12 @@ double segment_distance2(const QPoint &a, const QPoint &b, const QPoint &c, cons
     return std::min(std::min(point_seg(a, c, d), point_seg(b, c, d)), std::min(point_seg(c, a, b), point_seg(d, a, b)));
 }
 
-// Whether the copper of two pieces meets.
+// Whether the copper of two pieces overlaps (pieces that only touch along
+// an edge or at a point do not count as joined).
 bool pieces_touch(const piece &p, const piece &q)
 {
     const double reach = (p.width + q.width) / 2.0;
-    return segment_distance2(p.a, p.b, q.a, q.b) <= reach * reach;
+    return segment_distance2(p.a, p.b, q.a, q.b) < reach * reach;
 }
 
 // Buckets of pieces over the plane's box, for finding the pieces near one.
@@ -290,10 +291,11 @@ fill_outcome fill_groundplane(const myDocument &board, myObject &plane, int net,
             return false;
         return q->net_key != net || (thermal && q->kind == OBJ_PAD);
     };
+    std::vector<int> tested;
     auto conflict = [&](const copper_shape &line, bool pads_too) {
-        std::vector<int> near;
-        index.query(line, 0, near);
-        for (int i : near) {
+        tested.clear();
+        index.query(line, 0, tested);
+        for (int i : tested) {
             const myObject *q = index.object(i);
             if (q == &plane || !(q->net_key != net || (pads_too && thermal && q->kind == OBJ_PAD)))
                 continue;
@@ -333,14 +335,16 @@ fill_outcome fill_groundplane(const myDocument &board, myObject &plane, int net,
             const qint64 lo_across = f.vertical ? x_first : y_first;
             const qint64 hi_across = f.vertical ? x_last : y_last;
             const qint64 lo_along = f.vertical ? top : left, hi_along = f.vertical ? bottom : right;
-            // Level 0 lies on the grid; level k on the middles of the bands of
-            // level k - 1 (each band the width of its runs).
+            // Level 0 lies on the grid; finer levels in steps a little below
+            // their width, from the edge of the first grid row's band.
             qint64 first, pitch;
             if (level == 0) {
                 first = lo_across;
                 pitch = g;
             } else {
-                pitch = wk;
+                // Rows of one finer level overlap by an eighth of their
+                // width, so a stack of short runs is one piece of copper.
+                pitch = wk - wk / 8;
                 first = lo_across - widths[0] / 2 + wk / 2;
             }
             std::vector<line_runs> made;
@@ -484,7 +488,7 @@ fill_outcome fill_groundplane(const myDocument &board, myObject &plane, int net,
                 for (qint64 length : {extent + s + w, extent + s + w + g}) {
                     const QPoint end(clamp_int(c.x() + d[0] * length), clamp_int(c.y() + d[1] * length));
                     const piece spoke{c, end, sw, 0, true};
-                    if (!touches_run(spoke))
+                    if (!inside_polygon(plane.points, end.x(), end.y()) || !touches_run(spoke))
                         continue;
                     if (!conflict(line_shape(c, end, double(2 * s + sw), lo, hi), false))
                         pieces.push_back(spoke);
