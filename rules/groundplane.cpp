@@ -7,6 +7,7 @@
 #include "rules/copper_index.h"
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <QObject>
 
@@ -108,8 +109,16 @@ void disc_span(double pa, double pc, double c, double r, std::vector<span> &out)
 // Adds the span of the line across = c within r of the segment (a1, c1) to
 // (a2, c2): the two end discs and the band between them. The three pieces
 // of a convex region overlap, so their hull is the span.
-void segment_span(double a1, double c1, double a2, double c2, double c, double r, std::vector<span> &out)
+void segment_span(double a1, double c1, double a2, double c2, double c, double r, std::vector<span> &out,
+                  double slanted_slack)
 {
+    // The clearance test measures to a slanted segment from its nearest
+    // point rounded to whole units, which may be up to 1.42 nearer: such a
+    // segment reaches `slanted_slack` further (or less far, when negative).
+    if (a1 != a2 && c1 != c2)
+        r += slanted_slack;
+    if (r < 0)
+        return;
     std::vector<span> parts;
     disc_span(a1, c1, c, r, parts);
     disc_span(a2, c2, c, r, parts);
@@ -164,7 +173,8 @@ void inside_spans(const QPolygon &poly, const frame &f, double c, std::vector<sp
 // Adds the spans of the line across = c where a run of half width `half`
 // would come within the clearance test's reach of shape s (the test's
 // threshold: the run's half width plus the shape's, rounded down).
-void blocked_spans(const copper_shape &s, const frame &f, double c, double half, std::vector<span> &out)
+void blocked_spans(const copper_shape &s, const frame &f, double c, double half, std::vector<span> &out,
+                   double slanted_slack)
 {
     const double r = std::floor(half + s.half);
     if (r < 0)
@@ -173,12 +183,12 @@ void blocked_spans(const copper_shape &s, const frame &f, double c, double half,
         disc_span(f.along(p), f.across(p), c, r, out);
     for (const shape_segment &g : s.segments)
         segment_span(f.along(QPoint(g.x1, g.y1)), f.across(QPoint(g.x1, g.y1)), f.along(QPoint(g.x2, g.y2)),
-                     f.across(QPoint(g.x2, g.y2)), c, r, out);
+                     f.across(QPoint(g.x2, g.y2)), c, r, out, slanted_slack);
     const int n = s.chain.size();
     const int edges = s.closed ? n : n - 1;
     for (int i = 0; i < edges; ++i) {
         const QPoint &p = s.chain[i], &q = s.chain[(i + 1) % n];
-        segment_span(f.along(p), f.across(p), f.along(q), f.across(q), c, r, out);
+        segment_span(f.along(p), f.across(p), f.along(q), f.across(q), c, r, out, slanted_slack);
     }
     if (s.closed && s.filled && n >= 3)
         inside_spans(s.chain, f, c, out);
@@ -190,6 +200,7 @@ struct piece {
     int width;
     int level;          // 0: the style width; then ever finer
     bool spoke = false; // a thermal spoke (joined to its pad)
+    bool touching = false;   // its copper meets copper of the net
 };
 
 // Squared distance between two segments (no crossing test needed: fill
@@ -224,30 +235,43 @@ bool pieces_touch(const piece &p, const piece &q)
 }
 
 // Buckets of pieces over the plane's box, for finding the pieces near one.
+// Filled in two passes (count, then place) into one array.
 struct piece_grid {
     qint64 x0, y0, cell;
     int nx, ny;
-    std::vector<std::vector<int>> cells;
+    std::vector<int> start, items;
     piece_grid(const QRect &box, qint64 c) : x0(box.left()), y0(box.top()), cell(std::max<qint64>(c, 1))
     {
         nx = int(std::min<qint64>((qint64(box.right()) - x0) / cell + 1, 4096));
         ny = int(std::min<qint64>((qint64(box.bottom()) - y0) / cell + 1, 4096));
-        cells.resize(size_t(nx) * size_t(ny));
     }
     int cx(qint64 x) const { return int(std::max<qint64>(0, std::min<qint64>(nx - 1, (x - x0) / cell))); }
     int cy(qint64 y) const { return int(std::max<qint64>(0, std::min<qint64>(ny - 1, (y - y0) / cell))); }
     template <class F>
-    void visit(qint64 l, qint64 t, qint64 r, qint64 b, F f)
-    {
-        for (int j = cy(t); j <= cy(b); ++j)
-            for (int i = cx(l); i <= cx(r); ++i)
-                f(cells[size_t(j) * size_t(nx) + size_t(i)]);
-    }
-    void add(const piece &p, int index)
+    void cells_of(const piece &p, F f) const
     {
         const int h = p.width / 2 + 1;
-        visit(std::min(p.a.x(), p.b.x()) - h, std::min(p.a.y(), p.b.y()) - h, std::max(p.a.x(), p.b.x()) + h,
-              std::max(p.a.y(), p.b.y()) + h, [&](std::vector<int> &c) { c.push_back(index); });
+        for (int j = cy(std::min(p.a.y(), p.b.y()) - h); j <= cy(std::max(p.a.y(), p.b.y()) + h); ++j)
+            for (int i = cx(std::min(p.a.x(), p.b.x()) - h); i <= cx(std::max(p.a.x(), p.b.x()) + h); ++i)
+                f(size_t(j) * size_t(nx) + size_t(i));
+    }
+    void build(const std::vector<piece> &pieces)
+    {
+        start.assign(size_t(nx) * size_t(ny) + 1, 0);
+        for (const piece &p : pieces)
+            cells_of(p, [&](size_t k) { ++start[k + 1]; });
+        for (size_t k = 1; k < start.size(); ++k)
+            start[k] += start[k - 1];
+        items.resize(size_t(start.back()));
+        std::vector<int> fill(start.begin(), start.end() - 1);
+        for (size_t i = 0; i < pieces.size(); ++i)
+            cells_of(pieces[i], [&](size_t k) { items[size_t(fill[k]++)] = int(i); });
+    }
+    // Calls f(first, last) for the items of every cell the piece's box meets.
+    template <class F>
+    void near(const piece &p, F f) const
+    {
+        cells_of(p, [&](size_t k) { f(items.data() + start[k], items.data() + start[k + 1]); });
     }
 };
 
@@ -325,7 +349,7 @@ fill_outcome fill_groundplane(const myDocument &board, myObject &plane, int net,
     const qint64 lines_total = qint64(widths.size()) * (nx + ny) * 2;
     qint64 lines_done = 0;
     std::vector<int> near;
-    std::vector<span> blocked, allowed;
+    std::vector<span> blocked, allowed, touch;
     for (size_t level = 0; level < widths.size(); ++level) {
         const int wk = widths[level];
         const double half = s + wk / 2.0;
@@ -348,6 +372,7 @@ fill_outcome fill_groundplane(const myDocument &board, myObject &plane, int net,
                 first = lo_across - widths[0] / 2 + wk / 2;
             }
             std::vector<line_runs> made;
+            qint64 near_valid_to = std::numeric_limits<qint64>::min();
             for (qint64 c = first; c <= hi_across + widths[0] / 2; c += pitch) {
                 if (level == 0 && c > hi_across)
                     break;
@@ -357,23 +382,43 @@ fill_outcome fill_groundplane(const myDocument &board, myObject &plane, int net,
                 if (allowed.empty())
                     continue;
                 blocked.clear();
-                near.clear();
+                // One query serves a block of lines; each line then looks only
+                // at the shapes whose box comes within reach of it.
                 const qint64 reach = qint64(std::ceil(half)) + 1;
-                if (f.vertical)
-                    index.query(c, lo_along, c, hi_along, reach, near);
-                else
-                    index.query(lo_along, c, hi_along, c, reach, near);
-                for (int i : near) {
-                    if (!blocks(i))
-                        continue;
-                    const copper_shape &q = index.shape(i);
-                    if (q.hi < lo || q.lo > hi)
-                        continue;
-                    blocked_spans(q, f, double(c), half, blocked);
+                if (near_valid_to < c) {
+                    near.clear();
+                    const qint64 block_end = c + 16 * pitch;
+                    if (f.vertical)
+                        index.query(c, lo_along, block_end, hi_along, reach, near);
+                    else
+                        index.query(lo_along, c, hi_along, block_end, reach, near);
+                    near_valid_to = block_end;
                 }
+                touch.clear();
+                for (int i : near) {
+                    const copper_shape &q = index.shape(i);
+                    const qint64 q_lo = f.vertical ? q.left : q.top, q_hi = f.vertical ? q.right : q.bottom;
+                    if (q_lo - reach > c || q_hi + reach < c)
+                        continue;
+                    if (q.hi < lo || q.lo > hi || index.object(i) == &plane)
+                        continue;
+                    if (blocks(i))
+                        blocked_spans(q, f, double(c), half, blocked, 2);
+                    else
+                        blocked_spans(q, f, double(c), wk / 2.0, touch, -2);
+                }
+                // Apart from the slanted segments' slack the spans are exact but
+                // for rounding far below one unit: one unit more held off keeps
+                // the spacing exactly, one unit less of touch claims only
+                // copper that surely meets.
                 for (span &b : blocked)
                     b = {std::floor(b.first) - 1, std::ceil(b.second) + 1};
                 merge_spans(blocked);
+                for (span &t : touch)
+                    t = {t.first + 1, t.second - 1};
+                touch.erase(std::remove_if(touch.begin(), touch.end(), [](const span &t) { return t.first > t.second; }),
+                            touch.end());
+                merge_spans(touch);
                 std::vector<span> free = subtract(allowed, blocked);
                 if (level > 0) {
                     // Skip what a coarser level covers: the band of this line
@@ -421,20 +466,11 @@ fill_outcome fill_groundplane(const myDocument &board, myObject &plane, int net,
                     qint64 a = qint64(std::ceil(fr.first)), b = qint64(std::floor(fr.second));
                     if (b <= a)
                         continue;
-                    // The spans are computed in floating point: the clearance
-                    // test has the last word, trimming the ends if need be.
-                    bool good = false;
-                    for (int tries = 0; tries < 4 && b > a; ++tries) {
-                        if (!conflict(line_shape(f.point(a, c), f.point(b, c), double(2 * s + wk), lo, hi), true)) {
-                            good = true;
-                            break;
-                        }
-                        a += 2;
-                        b -= 2;
-                    }
-                    if (!good)
-                        continue;
-                    pieces.push_back({f.point(a, c), f.point(b, c), wk, int(level)});
+                    piece p{f.point(a, c), f.point(b, c), wk, int(level)};
+                    auto t = std::lower_bound(touch.begin(), touch.end(), span(double(a), double(a)),
+                                              [](const span &x, const span &y) { return x.second < y.first; });
+                    p.touching = t != touch.end() && t->first <= double(b);
+                    pieces.push_back(p);
                     l.runs.push_back({double(a), double(b)});
                 }
                 made.push_back(std::move(l));
@@ -452,15 +488,13 @@ fill_outcome fill_groundplane(const myDocument &board, myObject &plane, int net,
     // then every piece whose copper meets a connected one's.
     const size_t run_count = pieces.size();
     piece_grid grid(box, std::max<qint64>(g, 1000));
-    for (size_t i = 0; i < run_count; ++i)
-        grid.add(pieces[i], int(i));
+    grid.build(pieces);
     auto touches_run = [&](const piece &p) {
         bool hit = false;
-        grid.visit(std::min(p.a.x(), p.b.x()), std::min(p.a.y(), p.b.y()), std::max(p.a.x(), p.b.x()),
-                   std::max(p.a.y(), p.b.y()), [&](const std::vector<int> &cell) {
-                       for (int j = 0; !hit && j < int(cell.size()); ++j)
-                           hit = pieces_touch(p, pieces[size_t(cell[size_t(j)])]);
-                   });
+        grid.near(p, [&](const int *first, const int *last) {
+            for (; !hit && first != last; ++first)
+                hit = pieces_touch(p, pieces[size_t(*first)]);
+        });
         return hit;
     };
 
@@ -487,7 +521,7 @@ fill_outcome fill_groundplane(const myDocument &board, myObject &plane, int net,
                 const qint64 extent = (d[0] != 0 ? o->width : o->height) / 2;
                 for (qint64 length : {extent + s + w, extent + s + w + g}) {
                     const QPoint end(clamp_int(c.x() + d[0] * length), clamp_int(c.y() + d[1] * length));
-                    const piece spoke{c, end, sw, 0, true};
+                    const piece spoke{c, end, sw, 0, true, true};
                     if (!inside_polygon(plane.points, end.x(), end.y()) || !touches_run(spoke))
                         continue;
                     if (!conflict(line_shape(c, end, double(2 * s + sw), lo, hi), false))
@@ -501,19 +535,20 @@ fill_outcome fill_groundplane(const myDocument &board, myObject &plane, int net,
     const int count = int(pieces.size());
     groups joined{size_t(count)};
     std::vector<char> touching(size_t(count), 0);
-    for (int i = 0; i < count; ++i) {
-        const piece &p = pieces[size_t(i)];
-        touching[size_t(i)] = p.spoke || touches_same_net(board, line_shape(p.a, p.b, p.width, lo, hi), net, &plane);
-        if (p.spoke)
-            grid.add(p, i);
-    }
-    for (const std::vector<int> &cell : grid.cells)
-        for (size_t x = 0; x < cell.size(); ++x)
-            for (size_t y = x + 1; y < cell.size(); ++y) {
+    for (int i = 0; i < count; ++i)
+        touching[size_t(i)] = pieces[size_t(i)].spoke || pieces[size_t(i)].touching;
+    if (size_t(count) > run_count)
+        grid.build(pieces);
+    for (size_t k = 0; k + 1 < grid.start.size(); ++k) {
+        const int *cell = grid.items.data() + grid.start[k];
+        const int n = grid.start[k + 1] - grid.start[k];
+        for (int x = 0; x < n; ++x)
+            for (int y = x + 1; y < n; ++y) {
                 const int i = cell[x], j = cell[y];
                 if (joined.find(i) != joined.find(j) && pieces_touch(pieces[size_t(i)], pieces[size_t(j)]))
                     joined.join(i, j);
             }
+    }
     std::vector<char> live(size_t(count), 0);
     for (int i = 0; i < count; ++i)
         if (touching[size_t(i)])
