@@ -9,10 +9,12 @@
 #include "io/file_format.h"
 #include "model/document.h"
 #include "model/object.h"
+#include "model/plane_fill.h"
 #include "model/report.h"
 #include "rules/board_nets.h"
 #include "rules/groundplane.h"
 #include "rules/insulation.h"
+#include "rules/netlist.h"
 #include <QFile>
 #include <map>
 #include <memory>
@@ -103,7 +105,44 @@ void fill(benchmark::State &state, const char *name)
         bump_geometry_stamp();
         fill_groundplane(*doc, *plane, 1, rep);
     }
-    state.counters["segments"] = plane->fill_lines.size() / 2;
+    state.counters["segments"] = fill_run_count(*plane);
+}
+
+// The project board's GND plane filled as Fill Ground Planes fills it: pad
+// nets from the schematic, the plane's pads relieved by spokes. The
+// schematic work is done once; each pass refills the plane.
+void fill_thermal(benchmark::State &state, const char *name)
+{
+    static std::unique_ptr<myProject> project;
+    project = std::make_unique<myProject>();
+    int type = 0;
+    const QString path = boards_dir() + QLatin1Char('/') + QLatin1String(name);
+    if (!QFile::exists(path) || !read_file(path, *project, type) || !project->board) {
+        state.SkipWithError("board file not found");
+        return;
+    }
+    stderr_reporter rep;
+    const std::vector<plane_fill> first = refill_board(*project, rep);
+    if (first.empty()) {
+        state.SkipWithError("no ground plane");
+        return;
+    }
+    myObject *plane = first.front().plane;
+    plane->fill = true;
+    for (auto _ : state) {
+        bump_geometry_stamp();
+        fill_groundplane(*project->board, *plane, first.front().net, rep);
+    }
+    state.counters["segments"] = fill_run_count(*plane);
+    // Runs nearer than the spacing to copper of another net: must be 0.
+    const int sp = int(plane->pen_width);
+    int lo, hi, near = 0;
+    plane->layer_span(lo, hi);
+    for_each_fill_run(*plane, [&](QPoint a, QPoint b, int w) {
+        near += first_other_net_conflict(*project->board, line_shape(a, b, w, lo, hi), first.front().net,
+                                         clearance_values{sp, sp, sp}) != nullptr;
+    });
+    state.counters["too_near"] = near;
 }
 
 BENCHMARK_CAPTURE(nets_and_islands, small, "small.mvx")->Unit(benchmark::kMillisecond);
@@ -114,6 +153,7 @@ BENCHMARK_CAPTURE(segment, small, "small.mvx")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(segment, big, "big.mvx")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(fill, small, "small.mvx")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(fill, big, "big.mvx")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(fill_thermal, big_project, "big-project.mvx")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -315,6 +315,9 @@ void win_object_prop::build_ground_plane_page(QGridLayout *grid)
     inner->addWidget(row_label(tr("Style:"), this), 3, 0);
     shape_box = combo_of({tr("Full"), tr("Medium"), tr("Thin")}, object_->shape, this);
     inner->addWidget(shape_box, 3, 1);
+    inner->addWidget(row_label(tr("Pads:"), this), 4, 0);
+    pads_box = combo_of({tr("Solid"), tr("Thermal")}, object_->fill ? 1 : 0, this);
+    inner->addWidget(pads_box, 4, 1);
     add_buttons(grid, 1);
 }
 
@@ -516,6 +519,7 @@ void win_object_prop::accept()
             v.width = grids[grid_box->currentIndex()];
         v.text = text_edit->text();
         v.shape = static_cast<unsigned char>(chosen(shape_box, object_->shape));
+        v.fill = pads_box->currentIndex() == 1;
         break;
     default:
         return;
@@ -554,7 +558,8 @@ bool win_object_prop::changed() const
     case OBJ_VIA:
         return v.width != o.width || v.layer != o.layer || v.layer_to != o.layer_to || v.drill != o.drill;
     case OBJ_GROUNDPLANE:
-        return v.text != o.text || v.pen_width != o.pen_width || v.width != o.width || v.shape != o.shape;
+        return v.text != o.text || v.pen_width != o.pen_width || v.width != o.width || v.shape != o.shape
+            || v.fill != o.fill;
     default:
         return false;
     }

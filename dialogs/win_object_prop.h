@@ -45,6 +45,7 @@ public:
     QCheckBox *mirror_check = nullptr;           // text on a board
     QLineEdit *number_edit = nullptr;            // pin, partpin, pad
     QComboBox *shape_box = nullptr;              // pin, port, power shape; ground plane style
+    QComboBox *pads_box = nullptr;               // ground plane: Solid or Thermal pads
     QCheckBox *show_name_check = nullptr;        // power
     layout_pad_via *pad_via_input = nullptr;     // pad, via
     QComboBox *grid_box = nullptr;               // ground plane

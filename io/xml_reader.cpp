@@ -699,6 +699,12 @@ private:
             o->width = a.integer("grid");
             o->shape = static_cast<unsigned char>(a.integer("style"));
             o->fill_lines = a.points("lines");
+            // Finer runs and spokes, each width behind its mark
+            // (model/plane_fill.h); files without them read as before.
+            if (a.has("finelines"))
+                o->fill_lines += a.points("finelines");
+            // Thermal relief of the plane's own pads; absent: solid.
+            o->fill = a.has("thermal") && a.boolean("thermal");
             break;
         case OBJ_PARTPIN: {
             o->layer = a.layer("layer");
@@ -730,7 +736,7 @@ private:
         // An empty fill is written lines="": only a plane without the
         // attribute, or with its fill marked stale, was saved unfilled.
         if (kind == OBJ_GROUNDPLANE)
-            d.groundplanes_unfilled = !a.has("lines") || (a.has("stale") && a.boolean("stale"));
+            d.groundplanes_unfilled = (!a.has("lines") && !a.has("finelines")) || (a.has("stale") && a.boolean("stale"));
         d.scene.add(o);
         myComponent *owner = component_ && in_project() ? component_ : nullptr;
         if (owner) {

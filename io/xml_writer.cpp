@@ -4,6 +4,7 @@
 #include "io/safe_write.h"
 #include "model/document.h"
 #include "model/globals.h"
+#include "model/plane_fill.h"
 #include "model/report.h"
 #include "model/settings_values.h"
 #include "model/units.h"
@@ -319,13 +320,19 @@ struct writer {
             out.attr("spacing", whole(o.pen_width));
             out.attr("grid", o.width);
             out.attr("style", int(o.shape));
+            if (o.fill)
+                out.attr_bool("thermal", true);
             // An out-of-date fill is kept too, marked stale: the file holds
-            // what the board holds, and reads back out of date.
-            if (!doc.groundplanes_unfilled) {
-                out.attr_points("lines", o.fill_lines);
-            } else if (!o.fill_lines.isEmpty()) {
-                out.attr_points("lines", o.fill_lines);
-                out.attr_bool("stale", true);
+            // what the board holds, and reads back out of date. Runs of the
+            // style width as every fill was written; the rest, from the first
+            // width mark on, apart (model/plane_fill.h).
+            if (!doc.groundplanes_unfilled || !o.fill_lines.isEmpty()) {
+                const int mark = first_fill_mark(o.fill_lines);
+                out.attr_points("lines", o.fill_lines.mid(0, mark));
+                if (mark < o.fill_lines.size())
+                    out.attr_points("finelines", o.fill_lines.mid(mark));
+                if (doc.groundplanes_unfilled)
+                    out.attr_bool("stale", true);
             }
             break;
         case OBJ_PARTPIN:

@@ -3,6 +3,7 @@
 #include "io/safe_write.h"
 #include "model/document.h"
 #include "model/object.h"
+#include "model/plane_fill.h"
 #include "model/report.h"
 #include "model/settings.h"
 #include "output/gerber_writer.h"
@@ -269,12 +270,20 @@ void write_gerber_object(gerber_writer &w, const myObject &o, bool schematic, bo
     case OBJ_VIA:
         write_pad(w, o, board_and_drills);
         break;
-    case OBJ_GROUNDPLANE:
-        for (int i = 0; i + 1 < o.fill_lines.size(); i += 2) {
-            w.move(o.fill_lines[i]);
-            w.draw(o.fill_lines[i + 1]);
-        }
+    case OBJ_GROUNDPLANE: {
+        // The style's aperture is current; finer runs and spokes select
+        // their own.
+        qint64 current = s.a;
+        for_each_fill_run(o, [&](QPoint a, QPoint b, int width) {
+            if (width != current) {
+                w.select(w.circle(width));
+                current = width;
+            }
+            w.move(a);
+            w.draw(b);
+        });
         break;
+    }
     default:
         break;
     }

@@ -4,6 +4,7 @@
 #include "model/document.h"
 #include "model/globals.h"
 #include "model/object.h"
+#include "model/plane_fill.h"
 #include <QHash>
 #include <QImage>
 #include <QLine>
@@ -558,19 +559,24 @@ void paint_object(const myObject &o, QPainter &p, const QTransform &m, const pai
         p.setPen(shared_pen);
         if (unfilled)
             break;
-        int g = 0;
-        switch (o.shape) {
-        case 0: g = o.width; break;
-        case 1: g = o.width / 2; break;
-        case 2: g = o.width / 4; break;
-        default: break;
-        }
-        set_pen_width(p, pixel_length(m, g));
+        // Runs come grouped by width: one pen per group.
+        int width = -1;
         lines.clear();
-        for (int i = 0; i + 1 < o.fill_lines.size(); i += 2)
-            lines.append(QLine(m.map(o.fill_lines[i]), m.map(o.fill_lines[i + 1])));
-        if (!lines.isEmpty())
-            draw_lines(p, lines.constData(), lines.size());
+        auto flush = [&] {
+            if (!lines.isEmpty()) {
+                set_pen_width(p, pixel_length(m, width));
+                draw_lines(p, lines.constData(), lines.size());
+            }
+            lines.clear();
+        };
+        for_each_fill_run(o, [&](QPoint a, QPoint b, int w) {
+            if (w != width) {
+                flush();
+                width = w;
+            }
+            lines.append(QLine(m.map(a), m.map(b)));
+        });
+        flush();
         break;
     }
     case OBJ_SPECIAL: {

@@ -1,16 +1,19 @@
 #include "rules/groundplane.h"
 #include "model/document.h"
 #include "model/object.h"
+#include "model/plane_fill.h"
 #include "model/report.h"
 #include "rules/board_nets.h"
 #include "rules/copper_index.h"
 #include <algorithm>
-#include <QObject>
+#include <cmath>
+#include <limits>
 #include <numeric>
+#include <QObject>
 
 namespace {
 
-// Union-find over the fill segments.
+// Union-find over the fill's pieces.
 struct groups {
     std::vector<int> parent;
     explicit groups(size_t n) : parent(n) { std::iota(parent.begin(), parent.end(), 0); }
@@ -25,10 +28,257 @@ struct groups {
     void join(int a, int b) { parent[size_t(find(a))] = find(b); }
 };
 
+using span = std::pair<double, double>;
+
+// Sorts and merges overlapping spans.
+void merge_spans(std::vector<span> &v)
+{
+    std::sort(v.begin(), v.end());
+    size_t k = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (k > 0 && v[i].first <= v[k - 1].second)
+            v[k - 1].second = std::max(v[k - 1].second, v[i].second);
+        else
+            v[k++] = v[i];
+    }
+    v.resize(k);
+}
+
+// The parts of `from` outside every span of `cut` (both merged).
+std::vector<span> subtract(const std::vector<span> &from, const std::vector<span> &cut)
+{
+    std::vector<span> out;
+    size_t j = 0;
+    for (span f : from) {
+        double start = f.first;
+        while (j < cut.size() && cut[j].second < start)
+            ++j;
+        size_t k = j;
+        while (k < cut.size() && cut[k].first <= f.second) {
+            if (cut[k].first > start)
+                out.push_back({start, cut[k].first});
+            start = std::max(start, cut[k].second);
+            ++k;
+        }
+        if (start < f.second)
+            out.push_back({start, f.second});
+    }
+    return out;
+}
+
+// The parts common to two merged span lists.
+std::vector<span> intersect(const std::vector<span> &a, const std::vector<span> &b)
+{
+    std::vector<span> out;
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const double lo = std::max(a[i].first, b[j].first), hi = std::min(a[i].second, b[j].second);
+        if (lo < hi)
+            out.push_back({lo, hi});
+        if (a[i].second < b[j].second)
+            ++i;
+        else
+            ++j;
+    }
+    return out;
+}
+
+// A point in the scan's frame: along the line and across it. Vertical lines
+// are scanned with x and y exchanged.
+struct frame {
+    bool vertical = false;
+    double along(const QPoint &p) const { return vertical ? p.y() : p.x(); }
+    double across(const QPoint &p) const { return vertical ? p.x() : p.y(); }
+    QPoint point(qint64 along, qint64 across) const
+    {
+        return vertical ? QPoint(int(across), int(along)) : QPoint(int(along), int(across));
+    }
+};
+
+// Adds to out the span of the line across = c whose points come within r
+// of the disc centre p.
+void disc_span(double pa, double pc, double c, double r, std::vector<span> &out)
+{
+    const double d = c - pc;
+    if (std::fabs(d) > r)
+        return;
+    const double h = std::sqrt(std::max(0.0, r * r - d * d));
+    out.push_back({pa - h, pa + h});
+}
+
+// Adds the span of the line across = c within r of the segment (a1, c1) to
+// (a2, c2): the two end discs and the band between them. The three pieces
+// of a convex region overlap, so their hull is the span.
+void segment_span(double a1, double c1, double a2, double c2, double c, double r, std::vector<span> &out,
+                  double slanted_slack)
+{
+    // The clearance test measures to a slanted segment from its nearest
+    // point rounded to whole units, which may be up to 1.42 nearer: such a
+    // segment reaches `slanted_slack` further (or less far, when negative).
+    if (a1 != a2 && c1 != c2)
+        r += slanted_slack;
+    if (r < 0)
+        return;
+    std::vector<span> parts;
+    disc_span(a1, c1, c, r, parts);
+    disc_span(a2, c2, c, r, parts);
+    const double da = a2 - a1, dc = c2 - c1, len = std::hypot(da, dc);
+    if (len > 0) {
+        const double ua = da / len, uc = dc / len;
+        // Distance from the segment's line: |-uc (x - a1) + ua (c - c1)| <= r;
+        // position along it: 0 <= ua (x - a1) + uc (c - c1) <= len.
+        double lo = -1e300, hi = 1e300;
+        auto within = [&](double k, double m, double low, double high) {
+            // low <= k x + m <= high
+            if (k == 0) {
+                if (m < low || m > high)
+                    lo = 1, hi = 0;
+                return;
+            }
+            double x1 = (low - m) / k, x2 = (high - m) / k;
+            if (x1 > x2)
+                std::swap(x1, x2);
+            lo = std::max(lo, x1);
+            hi = std::min(hi, x2);
+        };
+        within(-uc, uc * a1 + ua * (c - c1), -r, r);
+        within(ua, -ua * a1 + uc * (c - c1), 0, len);
+        if (lo <= hi)
+            parts.push_back({lo, hi});
+    }
+    if (parts.empty())
+        return;
+    span all = parts[0];
+    for (const span &s : parts)
+        all = {std::min(all.first, s.first), std::max(all.second, s.second)};
+    out.push_back(all);
+}
+
+// Adds the spans of the line across = c inside the closed polygon (odd-even).
+void inside_spans(const QPolygon &poly, const frame &f, double c, std::vector<span> &out)
+{
+    std::vector<double> cuts;
+    const int n = poly.size();
+    for (int i = 0; i < n; ++i) {
+        const QPoint &p = poly[i], &q = poly[(i + 1) % n];
+        const double pc = f.across(p), qc = f.across(q);
+        if ((pc > c) != (qc > c))
+            cuts.push_back(f.along(p) + (c - pc) * (f.along(q) - f.along(p)) / (qc - pc));
+    }
+    std::sort(cuts.begin(), cuts.end());
+    for (size_t i = 0; i + 1 < cuts.size(); i += 2)
+        out.push_back({cuts[i], cuts[i + 1]});
+}
+
+// Adds the spans of the line across = c where a run of half width `half`
+// would come within the clearance test's reach of shape s (the test's
+// threshold: the run's half width plus the shape's, rounded down).
+void blocked_spans(const copper_shape &s, const frame &f, double c, double half, std::vector<span> &out,
+                   double slanted_slack)
+{
+    const double r = std::floor(half + s.half);
+    if (r < 0)
+        return;
+    for (const QPoint &p : s.points)
+        disc_span(f.along(p), f.across(p), c, r, out);
+    for (const shape_segment &g : s.segments)
+        segment_span(f.along(QPoint(g.x1, g.y1)), f.across(QPoint(g.x1, g.y1)), f.along(QPoint(g.x2, g.y2)),
+                     f.across(QPoint(g.x2, g.y2)), c, r, out, slanted_slack);
+    const int n = s.chain.size();
+    const int edges = s.closed ? n : n - 1;
+    for (int i = 0; i < edges; ++i) {
+        const QPoint &p = s.chain[i], &q = s.chain[(i + 1) % n];
+        segment_span(f.along(p), f.across(p), f.along(q), f.across(q), c, r, out, slanted_slack);
+    }
+    if (s.closed && s.filled && n >= 3)
+        inside_spans(s.chain, f, c, out);
+}
+
+// One run of the fill before pruning.
+struct piece {
+    QPoint a, b;
+    int width;
+    int level;          // 0: the style width; then ever finer
+    bool spoke = false; // a thermal spoke (joined to its pad)
+    bool touching = false;   // its copper meets copper of the net
+};
+
+// Squared distance between two segments (no crossing test needed: fill
+// pieces are axis-parallel, so crossing pieces are found by the box test).
+double segment_distance2(const QPoint &a, const QPoint &b, const QPoint &c, const QPoint &d)
+{
+    auto point_seg = [](const QPoint &p, const QPoint &s, const QPoint &t) {
+        const double dx = t.x() - s.x(), dy = t.y() - s.y();
+        const double l2 = dx * dx + dy * dy;
+        double u = l2 > 0 ? ((p.x() - s.x()) * dx + (p.y() - s.y()) * dy) / l2 : 0;
+        u = std::max(0.0, std::min(1.0, u));
+        const double ex = s.x() + u * dx - p.x(), ey = s.y() + u * dy - p.y();
+        return ex * ex + ey * ey;
+    };
+    // Perpendicular axis-parallel segments that cross.
+    const bool ab_h = a.y() == b.y(), cd_h = c.y() == d.y();
+    if (ab_h != cd_h) {
+        const QPoint &h1 = ab_h ? a : c, &h2 = ab_h ? b : d, &v1 = ab_h ? c : a, &v2 = ab_h ? d : b;
+        if (v1.x() >= std::min(h1.x(), h2.x()) && v1.x() <= std::max(h1.x(), h2.x())
+            && h1.y() >= std::min(v1.y(), v2.y()) && h1.y() <= std::max(v1.y(), v2.y()))
+            return 0;
+    }
+    return std::min(std::min(point_seg(a, c, d), point_seg(b, c, d)), std::min(point_seg(c, a, b), point_seg(d, a, b)));
+}
+
+// Whether the copper of two pieces overlaps (pieces that only touch along
+// an edge or at a point do not count as joined).
+bool pieces_touch(const piece &p, const piece &q)
+{
+    const double reach = (p.width + q.width) / 2.0;
+    return segment_distance2(p.a, p.b, q.a, q.b) < reach * reach;
+}
+
+// Buckets of pieces over the plane's box, for finding the pieces near one.
+// Filled in two passes (count, then place) into one array.
+struct piece_grid {
+    qint64 x0, y0, cell;
+    int nx, ny;
+    std::vector<int> start, items;
+    piece_grid(const QRect &box, qint64 c) : x0(box.left()), y0(box.top()), cell(std::max<qint64>(c, 1))
+    {
+        nx = int(std::min<qint64>((qint64(box.right()) - x0) / cell + 1, 4096));
+        ny = int(std::min<qint64>((qint64(box.bottom()) - y0) / cell + 1, 4096));
+    }
+    int cx(qint64 x) const { return int(std::max<qint64>(0, std::min<qint64>(nx - 1, (x - x0) / cell))); }
+    int cy(qint64 y) const { return int(std::max<qint64>(0, std::min<qint64>(ny - 1, (y - y0) / cell))); }
+    template <class F>
+    void cells_of(const piece &p, F f) const
+    {
+        const int h = p.width / 2 + 1;
+        for (int j = cy(std::min(p.a.y(), p.b.y()) - h); j <= cy(std::max(p.a.y(), p.b.y()) + h); ++j)
+            for (int i = cx(std::min(p.a.x(), p.b.x()) - h); i <= cx(std::max(p.a.x(), p.b.x()) + h); ++i)
+                f(size_t(j) * size_t(nx) + size_t(i));
+    }
+    void build(const std::vector<piece> &pieces)
+    {
+        start.assign(size_t(nx) * size_t(ny) + 1, 0);
+        for (const piece &p : pieces)
+            cells_of(p, [&](size_t k) { ++start[k + 1]; });
+        for (size_t k = 1; k < start.size(); ++k)
+            start[k] += start[k - 1];
+        items.resize(size_t(start.back()));
+        std::vector<int> fill(start.begin(), start.end() - 1);
+        for (size_t i = 0; i < pieces.size(); ++i)
+            cells_of(pieces[i], [&](size_t k) { items[size_t(fill[k]++)] = int(i); });
+    }
+    // Calls f(first, last) for the items of every cell the piece's box meets.
+    template <class F>
+    void near(const piece &p, F f) const
+    {
+        cells_of(p, [&](size_t k) { f(items.data() + start[k], items.data() + start[k + 1]); });
+    }
+};
+
 } // namespace
 
 fill_outcome fill_groundplane(const myDocument &board, myObject &plane, int net, reporter &rep,
-                      const progress_callback &progress)
+                              const progress_callback &progress)
 {
     plane.fill_lines.clear();
     const qint64 g = plane.width;
@@ -50,102 +300,279 @@ fill_outcome fill_groundplane(const myDocument &board, myObject &plane, int net,
         return fill_outcome::refused;
     }
     const qint64 s = plane.pen_width > 0 ? qint64(std::min(plane.pen_width, 1e9)) : 0;
-    const int w = fill_line_width(plane);
-    const double pen = double(2 * s + w);
+    const int w = plane_style_width(plane);
+    const bool thermal = plane.fill;
     int lo, hi;
     plane.layer_span(lo, hi);
-
+    const copper_index &index = copper_index_of(board);
     const clearance_values zero = clearance_values::zero();
-    const qint64 total = nx * ny * 2;
-    qint64 done = 0;
-    QPolygon lines;
-    // One line of grid points: `at(k)` is the k-th point. The run is a chain
-    // of collinear pieces, so start-to-P is clear exactly when start-to-last
-    // was and last-to-P is: only the newest piece is tested.
-    auto scan = [&](qint64 count, auto at) {
-        enum { not_started, started, extended } state = not_started;
-        QPoint start, last;
-        for (qint64 k = 0; k < count; ++k) {
-            const QPoint p = at(k);
-            const bool inside = inside_polygon(plane.points, p.x(), p.y());
-            if (state == not_started) {
-                if (inside && !first_other_net_conflict(board, line_shape(p, p, pen, lo, hi), net, zero)) {
-                    start = last = p;
-                    state = started;
-                }
-                continue;
-            }
-            const bool good = inside && !first_other_net_conflict(board, line_shape(last, p, pen, lo, hi), net, zero);
-            if (good) {
-                last = p;
-                state = extended;
-                continue;
-            }
-            if (state == extended) {
-                lines.append(start);
-                lines.append(last);
-            }
-            state = not_started;
-        }
-        if (state == extended) {
-            lines.append(start);
-            lines.append(last);
-        }
+
+    // What holds the fill off: copper of other nets and, with thermal relief,
+    // the plane's own pads.
+    auto blocks = [&](int i) {
+        const myObject *q = index.object(i);
+        if (q == &plane)
+            return false;
+        return q->net_key != net || (thermal && q->kind == OBJ_PAD);
     };
-    for (qint64 j = 0; j < ny; ++j) {
-        const int y = int(y_first + j * g);
-        scan(nx, [&](qint64 k) { return QPoint(int(x_first + k * g), y); });
-        done += nx;
-        if (progress && !progress(done, total)) {
-            plane.fill_lines.clear();
-            return fill_outcome::cancelled;
+    std::vector<int> tested;
+    auto conflict = [&](const copper_shape &line, bool pads_too) {
+        tested.clear();
+        index.query(line, 0, tested);
+        for (int i : tested) {
+            const myObject *q = index.object(i);
+            if (q == &plane || !(q->net_key != net || (pads_too && thermal && q->kind == OBJ_PAD)))
+                continue;
+            if (!clear(line, index.shape(i), zero))
+                return true;
         }
-    }
-    const int horizontal = lines.size() / 2;
-    for (qint64 i = 0; i < nx; ++i) {
-        const int x = int(x_first + i * g);
-        scan(ny, [&](qint64 k) { return QPoint(x, int(y_first + k * g)); });
-        done += ny;
-        if (progress && !progress(done, total)) {
-            plane.fill_lines.clear();
-            return fill_outcome::cancelled;
+        return false;
+    };
+
+    // Widths: the style's, and for Full ever finer runs (halving down to
+    // min_fill_run_width) that reach where the style's runs do not fit.
+    std::vector<int> widths{w};
+    if (plane.shape == 0)
+        while (widths.back() / 2 >= min_fill_run_width)
+            widths.push_back(widths.back() / 2);
+    if (w <= 0)
+        widths.clear();
+
+    std::vector<piece> pieces;
+    // Per level and direction: each line's position and its runs (spans of
+    // the along coordinate), for the finer levels to skip what is covered.
+    struct line_runs {
+        qint64 at;
+        std::vector<span> runs;
+    };
+    std::vector<std::vector<line_runs>> done_lines[2];
+    const qint64 lines_total = qint64(widths.size()) * (nx + ny) * 2;
+    qint64 lines_done = 0;
+    std::vector<int> near;
+    std::vector<span> blocked, allowed, touch;
+    for (size_t level = 0; level < widths.size(); ++level) {
+        const int wk = widths[level];
+        const double half = s + wk / 2.0;
+        for (int dir = 0; dir < 2; ++dir) {
+            frame f;
+            f.vertical = dir == 1;
+            const qint64 lo_across = f.vertical ? x_first : y_first;
+            const qint64 hi_across = f.vertical ? x_last : y_last;
+            const qint64 lo_along = f.vertical ? top : left, hi_along = f.vertical ? bottom : right;
+            // Level 0 lies on the grid; finer levels in steps a little below
+            // their width, from the edge of the first grid row's band.
+            qint64 first, pitch;
+            if (level == 0) {
+                first = lo_across;
+                pitch = g;
+            } else {
+                // Rows of one finer level overlap by an eighth of their
+                // width, so a stack of short runs is one piece of copper.
+                pitch = wk - wk / 8;
+                first = lo_across - widths[0] / 2 + wk / 2;
+            }
+            std::vector<line_runs> made;
+            qint64 near_valid_to = std::numeric_limits<qint64>::min();
+            for (qint64 c = first; c <= hi_across + widths[0] / 2; c += pitch) {
+                if (level == 0 && c > hi_across)
+                    break;
+                allowed.clear();
+                inside_spans(plane.points, f, double(c), allowed);
+                merge_spans(allowed);
+                if (allowed.empty())
+                    continue;
+                blocked.clear();
+                // One query serves a block of lines; each line then looks only
+                // at the shapes whose box comes within reach of it.
+                const qint64 reach = qint64(std::ceil(half)) + 1;
+                if (near_valid_to < c) {
+                    near.clear();
+                    const qint64 block_end = c + 16 * pitch;
+                    if (f.vertical)
+                        index.query(c, lo_along, block_end, hi_along, reach, near);
+                    else
+                        index.query(lo_along, c, hi_along, block_end, reach, near);
+                    near_valid_to = block_end;
+                }
+                touch.clear();
+                for (int i : near) {
+                    const copper_shape &q = index.shape(i);
+                    const qint64 q_lo = f.vertical ? q.left : q.top, q_hi = f.vertical ? q.right : q.bottom;
+                    if (q_lo - reach > c || q_hi + reach < c)
+                        continue;
+                    if (q.hi < lo || q.lo > hi || index.object(i) == &plane)
+                        continue;
+                    if (blocks(i))
+                        blocked_spans(q, f, double(c), half, blocked, 2);
+                    else
+                        blocked_spans(q, f, double(c), wk / 2.0, touch, -2);
+                }
+                // Apart from the slanted segments' slack the spans are exact but
+                // for rounding far below one unit: one unit more held off keeps
+                // the spacing exactly, one unit less of touch claims only
+                // copper that surely meets.
+                for (span &b : blocked)
+                    b = {std::floor(b.first) - 1, std::ceil(b.second) + 1};
+                merge_spans(blocked);
+                for (span &t : touch)
+                    t = {t.first + 1, t.second - 1};
+                touch.erase(std::remove_if(touch.begin(), touch.end(), [](const span &t) { return t.first > t.second; }),
+                            touch.end());
+                merge_spans(touch);
+                std::vector<span> free = subtract(allowed, blocked);
+                if (level > 0) {
+                    // Skip what a coarser level covers: the band of this line
+                    // lies within the band of one line (or the meeting bands of
+                    // two) of each coarser level.
+                    std::vector<span> covered;
+                    for (size_t m = 0; m < level; ++m) {
+                        const std::vector<line_runs> &coarse = done_lines[dir][m];
+                        const double band_lo = double(c) - wk / 2.0, band_hi = double(c) + wk / 2.0;
+                        std::vector<span> both;
+                        bool any = false, whole = false;
+                        double reach_lo = 1e300, reach_hi = -1e300;
+                        for (auto it = std::lower_bound(coarse.begin(), coarse.end(), qint64(band_lo) - widths[m],
+                                                        [](const line_runs &l, qint64 v) { return l.at < v; });
+                             it != coarse.end() && double(it->at) - widths[m] / 2.0 < band_hi; ++it) {
+                            const double l0 = double(it->at) - widths[m] / 2.0, l1 = double(it->at) + widths[m] / 2.0;
+                            if (l1 <= band_lo)
+                                continue;
+                            both = any ? intersect(both, it->runs) : it->runs;
+                            any = true;
+                            reach_lo = std::min(reach_lo, l0);
+                            reach_hi = std::max(reach_hi, l1);
+                        }
+                        whole = any && reach_lo <= band_lo && reach_hi >= band_hi;
+                        if (whole)
+                            covered.insert(covered.end(), both.begin(), both.end());
+                    }
+                    merge_spans(covered);
+                    const std::vector<span> open = subtract(free, covered);
+                    // Keep each free span's part around what is open, reaching
+                    // a run's width into the covered copper so the pieces join.
+                    std::vector<span> keep;
+                    size_t j = 0;
+                    for (const span &fr : free) {
+                        while (j < open.size() && open[j].second < fr.first)
+                            ++j;
+                        for (size_t k = j; k < open.size() && open[k].first <= fr.second; ++k)
+                            keep.push_back({std::max(fr.first, open[k].first - wk), std::min(fr.second, open[k].second + wk)});
+                    }
+                    merge_spans(keep);
+                    free.swap(keep);
+                }
+                line_runs l{c, {}};
+                for (const span &fr : free) {
+                    qint64 a = qint64(std::ceil(fr.first)), b = qint64(std::floor(fr.second));
+                    if (b <= a)
+                        continue;
+                    piece p{f.point(a, c), f.point(b, c), wk, int(level)};
+                    auto t = std::lower_bound(touch.begin(), touch.end(), span(double(a), double(a)),
+                                              [](const span &x, const span &y) { return x.second < y.first; });
+                    p.touching = t != touch.end() && t->first <= double(b);
+                    pieces.push_back(p);
+                    l.runs.push_back({double(a), double(b)});
+                }
+                made.push_back(std::move(l));
+            }
+            lines_done += f.vertical ? nx * 2 : ny * 2;
+            if (progress && !progress(std::min(lines_done, lines_total), lines_total)) {
+                plane.fill_lines.clear();
+                return fill_outcome::cancelled;
+            }
+            done_lines[dir].push_back(std::move(made));
         }
     }
 
-    // Connection to the net: pieces touching own-net copper (with the line's
-    // own width), then everything that crosses a connected piece.
-    const int count = lines.size() / 2;
+    // Connection to the net: pieces whose copper touches own-net copper,
+    // then every piece whose copper meets a connected one's.
+    const size_t run_count = pieces.size();
+    piece_grid grid(box, std::max<qint64>(g, 1000));
+    grid.build(pieces);
+    auto touches_run = [&](const piece &p) {
+        bool hit = false;
+        grid.near(p, [&](const int *first, const int *last) {
+            for (; !hit && first != last; ++first)
+                hit = pieces_touch(p, pieces[size_t(*first)]);
+        });
+        return hit;
+    };
+
+    // Thermal spokes: up to four from each own-net pad, as wide as the runs
+    // (at most the pad's smaller side), from the pad's centre through the
+    // spacing into the fill. A spoke that would come too near another net,
+    // or that meets no fill, is left out.
+    if (thermal && w > 0) {
+        for (myObject *o : board.scene) {
+            if (o->kind != OBJ_PAD || o->net_key != net || !o->node1)
+                continue;
+            int plo, phi;
+            o->layer_span(plo, phi);
+            if (phi < lo || plo > hi)
+                continue;
+            const QPoint c(o->node1->x, o->node1->y);
+            if (!inside_polygon(plane.points, c.x(), c.y()))
+                continue;
+            const int sw = std::min(w, std::min(o->width, o->height));
+            if (sw <= 0)
+                continue;
+            const int dirs[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+            for (const auto &d : dirs) {
+                const qint64 extent = (d[0] != 0 ? o->width : o->height) / 2;
+                for (qint64 length : {extent + s + w, extent + s + w + g}) {
+                    const QPoint end(clamp_int(c.x() + d[0] * length), clamp_int(c.y() + d[1] * length));
+                    const piece spoke{c, end, sw, 0, true, true};
+                    if (!inside_polygon(plane.points, end.x(), end.y()) || !touches_run(spoke))
+                        continue;
+                    if (!conflict(line_shape(c, end, double(2 * s + sw), lo, hi), false))
+                        pieces.push_back(spoke);
+                    break;
+                }
+            }
+        }
+    }
+
+    const int count = int(pieces.size());
+    groups joined{size_t(count)};
     std::vector<char> touching(size_t(count), 0);
     for (int i = 0; i < count; ++i)
-        touching[size_t(i)] = touches_same_net(board, line_shape(lines[2 * i], lines[2 * i + 1], w, lo, hi), net, &plane);
-    // Horizontal and vertical pieces start and end on grid points, so two
-    // cross exactly when they share a grid point.
-    groups joined{size_t(count)};
-    std::vector<int> owner(size_t(nx * ny), -1);
-    auto cell = [&](const QPoint &p) { return size_t((qint64(p.y()) - y_first) / g * nx + (qint64(p.x()) - x_first) / g); };
-    for (int i = 0; i < horizontal; ++i) {
-        const QPoint a = lines[2 * i], b = lines[2 * i + 1];
-        for (qint64 x = a.x(); x <= b.x(); x += g)
-            owner[cell(QPoint(int(x), a.y()))] = i;
-    }
-    for (int i = horizontal; i < count; ++i) {
-        const QPoint a = lines[2 * i], b = lines[2 * i + 1];
-        for (qint64 y = a.y(); y <= b.y(); y += g) {
-            const int h = owner[cell(QPoint(a.x(), int(y)))];
-            if (h >= 0)
-                joined.join(i, h);
-        }
+        touching[size_t(i)] = pieces[size_t(i)].spoke || pieces[size_t(i)].touching;
+    if (size_t(count) > run_count)
+        grid.build(pieces);
+    for (size_t k = 0; k + 1 < grid.start.size(); ++k) {
+        const int *cell = grid.items.data() + grid.start[k];
+        const int n = grid.start[k + 1] - grid.start[k];
+        for (int x = 0; x < n; ++x)
+            for (int y = x + 1; y < n; ++y) {
+                const int i = cell[x], j = cell[y];
+                if (joined.find(i) != joined.find(j) && pieces_touch(pieces[size_t(i)], pieces[size_t(j)]))
+                    joined.join(i, j);
+            }
     }
     std::vector<char> live(size_t(count), 0);
     for (int i = 0; i < count; ++i)
         if (touching[size_t(i)])
             live[size_t(joined.find(i))] = 1;
-    QPolygon kept;
-    for (int i = 0; i < count; ++i)
-        if (live[size_t(joined.find(i))]) {
-            kept.append(lines[2 * i]);
-            kept.append(lines[2 * i + 1]);
+
+    // Output in the order made: runs of the style width first (the form
+    // every reader knows), then each finer level and the spokes, each width
+    // behind a width mark.
+    QPolygon out;
+    int current = w;
+    std::vector<size_t> order(pieces.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin() + long(run_count), order.end(),
+                     [&](size_t a, size_t b) { return pieces[a].width > pieces[b].width; });
+    for (size_t i : order) {
+        const piece &p = pieces[i];
+        if (!live[size_t(joined.find(int(i)))])
+            continue;
+        if (p.width != current) {
+            append_fill_mark(out, p.a, p.width);
+            current = p.width;
         }
-    plane.fill_lines = kept;
+        out << p.a << p.b;
+    }
+    plane.fill_lines = out;
     return fill_outcome::filled;
 }

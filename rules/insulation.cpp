@@ -2,17 +2,14 @@
 #include "model/component.h"
 #include "model/document.h"
 #include "model/object.h"
+#include "model/plane_fill.h"
 #include "rules/board_nets.h"
 #include "rules/copper_index.h"
 #include <algorithm>
 
 int fill_line_width(const myObject &plane)
 {
-    switch (plane.shape) {
-    case 1: return plane.width / 2;
-    case 2: return plane.width / 4;
-    default: return plane.width;
-    }
+    return plane_style_width(plane);
 }
 
 namespace {
@@ -35,15 +32,13 @@ QPoint centre(const myObject *o)
 
 } // namespace
 
-// The fill lines of a plane as line shapes of the plane's line width.
+// The runs of a plane's fill as line shapes, each of its own width.
 std::vector<copper_shape> fill_shapes(const myObject &plane)
 {
     std::vector<copper_shape> out;
-    const int w = fill_line_width(plane);
     int lo, hi;
     plane.layer_span(lo, hi);
-    for (int i = 0; i + 1 < plane.fill_lines.size(); i += 2)
-        out.push_back(line_shape(plane.fill_lines[i], plane.fill_lines[i + 1], w, lo, hi));
+    for_each_fill_run(plane, [&](QPoint a, QPoint b, int w) { out.push_back(line_shape(a, b, w, lo, hi)); });
     return out;
 }
 

@@ -72,11 +72,12 @@ insulation_result find_insulation_violations(const myDocument &board, const clea
 insulation_result insulation_check(myDocument &board, const clearance_values &c,
                                    const progress_callback &progress = {}, bool keep_pad_nets = false);
 
-// The fill of a ground plane as copper shapes (its fill lines with the
-// plane's line width on its layer): the one place that knows the fill's
-// form, for the checks and for connectivity through planes.
+// The fill of a ground plane as copper shapes (its runs, each of its own
+// width, on its layer): the one place that knows the fill's form, for the
+// checks and for connectivity through planes.
 std::vector<copper_shape> fill_shapes(const myObject &plane);
 
-// The fill line width of a ground plane: its grid for Full, half for
-// Medium, a quarter for Thin.
+// The fill line width of a ground plane's style: its grid for Full, half
+// for Medium, a quarter for Thin (finer runs carry their own width,
+// model/plane_fill.h).
 int fill_line_width(const myObject &plane);

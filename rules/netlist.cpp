@@ -2,6 +2,7 @@
 #include "model/component.h"
 #include "model/document.h"
 #include "model/object.h"
+#include "model/plane_fill.h"
 #include "model/report.h"
 #include "rules/board_nets.h"
 #include "rules/groundplane.h"
@@ -224,7 +225,7 @@ std::vector<plane_fill> refill_board(myProject &project, reporter &rep, const pr
         f.net = plane_net(list, p->text);
         const fill_outcome how = fill_groundplane(*board, *p, f.net, rep, progress);
         f.filled = how == fill_outcome::filled;
-        f.segments = p->fill_lines.size() / 2;
+        f.segments = fill_run_count(*p);
         out.push_back(f);
         if (how == fill_outcome::cancelled) {
             if (cancelled)

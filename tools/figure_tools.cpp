@@ -137,5 +137,5 @@ void groundplane_tool::start_figure(myObject &o, const myDocument &) const
     o.width = 2500;                   // fill grid
     o.pen_width = 1000.0;             // fill spacing
     o.shape = 0;                      // fill style Full
-    o.fill = false;
+    o.fill = true;                    // pads: thermal relief
 }

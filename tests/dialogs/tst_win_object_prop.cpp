@@ -239,7 +239,7 @@ void tst_win_object_prop::labels_and_entries()
         {OBJ_PIN, {"Number:", "Name:", "Shape:"}, {"None", "Line", "Clock", "Dot", "Dot Clock"}},
         {OBJ_PORT, {"Name:", "Shape:"}, {"Generic", "Input", "Output", "Bidirectional"}},
         {OBJ_POWER, {"Name:", "Shape:"}, {"Power Ground", "Signal Ground", "Earth Ground", "Circle Power", "Bar Power"}},
-        {OBJ_GROUNDPLANE, {"Net:", "Spacing:", "Grid:", "Style:"}, {"Full", "Medium", "Thin"}},
+        {OBJ_GROUNDPLANE, {"Net:", "Spacing:", "Grid:", "Style:", "Pads:"}, {"Full", "Medium", "Thin"}},
         {OBJ_RECTANGLE, {"Pen Width:"}, {}},
     };
     for (const row &r : rows) {
@@ -262,6 +262,16 @@ void tst_win_object_prop::labels_and_entries()
     QCOMPARE(g.grid_box->itemText(0), QStringLiteral("10 thou"));
     QCOMPARE(g.grid_box->itemText(2), QStringLiteral("50 thou"));
     QCOMPARE(g.grid_box->currentText(), QStringLiteral("25 thou"));
+    // Pads: Solid (a plane read without the attribute) or Thermal; the
+    // choice is the plane's, and changing it is a change.
+    QCOMPARE(g.pads_box->count(), 2);
+    QCOMPARE(g.pads_box->itemText(0), QStringLiteral("Solid"));
+    QCOMPARE(g.pads_box->itemText(1), QStringLiteral("Thermal"));
+    QCOMPARE(g.pads_box->currentIndex(), 0);
+    g.pads_box->setCurrentIndex(1);
+    g.accept();
+    QVERIFY(g.values.fill);
+    QVERIFY(g.changed());
     QCOMPARE(f.add(OBJ_TEXT) != nullptr, true);
     win_object_prop t(nullptr, Qt::WindowFlags(), f.add(OBJ_TEXT));
     QVERIFY(!t.keyboard_button->isCheckable());

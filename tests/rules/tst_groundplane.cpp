@@ -4,35 +4,105 @@
 #include "full_walk.h"
 #include "io/file_format.h"
 #include "rules/board_nets.h"
+#include "model/plane_fill.h"
 #include "rules/groundplane.h"
+#include "rules/insulation.h"
 #include "support/test_support.h"
 #include <QtTest>
 
 namespace {
 
-// Segments of a plane's fill as lines.
+// Runs of a plane's fill as lines (every width).
 QList<QLine> segments(const myObject &plane)
 {
     QList<QLine> out;
-    for (int i = 0; i + 1 < plane.fill_lines.size(); i += 2)
-        out.append(QLine(plane.fill_lines[i], plane.fill_lines[i + 1]));
+    for (const fill_run &r : fill_runs(plane))
+        out.append(QLine(r.a, r.b));
     return out;
 }
 
-// Whether every fill line keeps the spacing from every copper object of
-// another net than `net`.
-bool keeps_spacing(const myDocument &doc, const myObject &plane, int net)
+// Whether every fill run, at its own width, keeps the spacing from every
+// copper object of another net than `net`, and from `also` when given
+// (leaving out the runs that start at spokes_from: a pad's spokes).
+bool keeps_spacing(const myDocument &doc, const myObject &plane, int net, const myObject *also = nullptr,
+                   QPoint spokes_from = QPoint(INT_MIN, INT_MIN))
 {
     const int s = int(plane.pen_width);
     int lo, hi;
     plane.layer_span(lo, hi);
-    for (const QLine &l : segments(plane)) {
-        const copper_shape line = line_shape(l.p1(), l.p2(), fill_line_width(plane), lo, hi);
+    for (const fill_run &r : fill_runs(plane)) {
+        if (r.a == spokes_from)
+            continue;
+        const copper_shape line = line_shape(r.a, r.b, r.width, lo, hi);
         for (myObject *q : full_walk::copper(doc))
-            if (q->net_key != net && !clear(line, shape_of(*q), clearance_values{s, s, s}))
+            if ((q->net_key != net || q == also) && !clear(line, shape_of(*q), clearance_values{s, s, s}))
                 return false;
     }
     return true;
+}
+
+// Whether some run comes within two units of the spacing to another net's
+// copper: the runs end at the spacing, not a grid step short of it.
+bool reaches_spacing(const myDocument &doc, const myObject &plane, int net)
+{
+    const int s = int(plane.pen_width) + 2;
+    int lo, hi;
+    plane.layer_span(lo, hi);
+    for (const fill_run &r : fill_runs(plane)) {
+        const copper_shape line = line_shape(r.a, r.b, r.width, lo, hi);
+        for (myObject *q : full_walk::copper(doc))
+            if (q->net_key != net && !clear(line, shape_of(*q), clearance_values{s, s, s}))
+                return true;
+    }
+    return false;
+}
+
+// Whether the fill's copper covers every grid point of the runs the
+// literal hatch keeps (runs whose points all lie inside the outline): the
+// fill reaches at least as far as the hatch did.
+bool covers_hatch(const myObject &plane, const QPolygon &hatch)
+{
+    const std::vector<fill_run> runs = fill_runs(plane);
+    const qint64 g = plane.width;
+    for (int i = 0; i + 1 < hatch.size(); i += 2) {
+        const QPoint a = hatch[i], b = hatch[i + 1];
+        const QPoint step(a.x() == b.x() ? 0 : int(g), a.x() == b.x() ? int(g) : 0);
+        bool inside = true;
+        for (QPoint p = a; inside && p.x() <= b.x() && p.y() <= b.y(); p += step)
+            inside = inside_polygon(plane.points, p.x(), p.y());
+        if (!inside)
+            continue;
+        for (QPoint p = a; p.x() <= b.x() && p.y() <= b.y(); p += step) {
+            bool covered = false;
+            for (const fill_run &r : runs) {
+                const int h = r.width / 2;
+                if (p.x() < std::min(r.a.x(), r.b.x()) - h || p.x() > std::max(r.a.x(), r.b.x()) + h
+                    || p.y() < std::min(r.a.y(), r.b.y()) - h || p.y() > std::max(r.a.y(), r.b.y()) + h)
+                    continue;
+                const copper_shape run = line_shape(r.a, r.b, 0, 0, 0);
+                copper_shape dot = line_shape(p, p, 0, 0, 0);
+                if (!clear(run, dot, clearance_values{r.width / 2, r.width / 2, r.width / 2})) {
+                    covered = true;
+                    break;
+                }
+            }
+            if (!covered) {
+                qWarning("hatch point %d,%d not covered", p.x(), p.y());
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Runs that start at p (the spokes of a pad whose node is p).
+int spokes_at(const myObject &plane, QPoint p)
+{
+    int n = 0;
+    for (const fill_run &r : fill_runs(plane))
+        if (r.a == p)
+            ++n;
+    return n;
 }
 
 const QPolygon board_outline = box_points(0, 0, 50000, 30000);
@@ -54,9 +124,14 @@ private slots:
     void refused_grids();
     void negative_spacing_counts_as_zero();
     void cancelled_run_leaves_plane_empty();
-    void random_boards_match_literal_fill_data();
-    void random_boards_match_literal_fill();
+    void random_boards_cover_literal_hatch_data();
+    void random_boards_cover_literal_hatch();
     void empty_fill_reads_back_filled();
+    void finer_runs_pass_a_narrow_gap();
+    void thermal_spokes_data();
+    void thermal_spokes();
+    void plane_attributes_round_trip_data();
+    void plane_attributes_round_trip();
 
 private:
     std::unique_ptr<test_state> state_;
@@ -71,26 +146,31 @@ void tst_groundplane::run_stops_and_restarts()
     compute_object_nets(bb.doc);
     QCOMPARE(fill_groundplane(bb.doc, *plane, 3, state_->reporter), fill_outcome::filled);
     QVERIFY(state_->reporter.messages.isEmpty());
-    // Row y = 15000: reach of the pad is 2000 + 1000 + 1250 = 4250, so the
-    // run ends at 20000; 22500 ... 27500 fail, the next run starts at 30000.
+    // Row y = 15000: the test reaches 2000 + 1000 + 1250 = 4250 from the
+    // pad's centre, so the run ends 4251 short of it and the next starts
+    // 4251 after it, not at the grid points 20000 and 30000.
     QList<QLine> row;
-    for (const QLine &l : segments(*plane))
-        if (l.y1() == 15000 && l.y2() == 15000)
-            row.append(l);
+    for (const fill_run &r : fill_runs(*plane))
+        if (r.a.y() == 15000 && r.b.y() == 15000 && r.width == 2500)
+            row.append(QLine(r.a, r.b));
     QCOMPARE(row.size(), 2);
-    QCOMPARE(row[0].p2(), QPoint(20000, 15000));
-    QCOMPARE(row[1].p1(), QPoint(30000, 15000));
+    QCOMPARE(row[0].p2(), QPoint(20749, 15000));
+    QCOMPARE(row[1].p1(), QPoint(29251, 15000));
     QVERIFY(keeps_spacing(bb.doc, *plane, 3));
-    // Horizontal lines first, then vertical ones.
+    // Horizontal runs of the style width first, then vertical ones.
     bool vertical_seen = false;
-    for (const QLine &l : segments(*plane)) {
+    for (const fill_run &r : fill_runs(*plane)) {
+        if (r.width != 2500)
+            break;
+        const QLine l(r.a, r.b);
         if (l.x1() == l.x2())
             vertical_seen = true;
         else
             QVERIFY(!vertical_seen);
     }
     QVERIFY(vertical_seen);
-    QCOMPARE(plane->fill_lines, full_walk::fill(bb.doc, *plane, 3));
+    QVERIFY(reaches_spacing(bb.doc, *plane, 3));
+    QVERIFY(covers_hatch(*plane, full_walk::fill(bb.doc, *plane, 3)));
     Q_UNUSED(own);
 }
 
@@ -110,7 +190,7 @@ void tst_groundplane::net_zero_plane()
         if (l.y1() == 10000 && l.y2() == 10000 && l.x1() < 10000 && l.x2() > 10000)
             through_netless = true;
     QVERIFY(through_netless);
-    QCOMPARE(plane->fill_lines, full_walk::fill(bb.doc, *plane, 0));
+    QVERIFY(covers_hatch(*plane, full_walk::fill(bb.doc, *plane, 0)));
     // Without any netless copper nothing is connected.
     netless->node1->net = 7;
     compute_object_nets(bb.doc);
@@ -137,7 +217,7 @@ void tst_groundplane::island_is_pruned()
         const bool inside_ring = l.x1() > 15000 && l.x2() < 35000 && l.y1() > 5000 && l.y2() < 25000;
         QVERIFY2(!inside_ring, qPrintable(QStringLiteral("kept %1,%2 %3,%4").arg(l.x1()).arg(l.y1()).arg(l.x2()).arg(l.y2())));
     }
-    QCOMPARE(plane->fill_lines, full_walk::fill(bb.doc, *plane, 3));
+    QVERIFY(covers_hatch(*plane, full_walk::fill(bb.doc, *plane, 3)));
 }
 
 void tst_groundplane::spacing_by_style_data()
@@ -163,8 +243,11 @@ void tst_groundplane::spacing_by_style()
     fill_groundplane(bb.doc, *plane, 2, state_->reporter);
     QVERIFY(!plane->fill_lines.isEmpty());
     QVERIFY(keeps_spacing(bb.doc, *plane, 2));
-    // One unit less spacing would let some line closer: the spacing is what holds them off.
-    QCOMPARE(plane->fill_lines, full_walk::fill(bb.doc, *plane, 2));
+    QVERIFY(reaches_spacing(bb.doc, *plane, 2));
+    QVERIFY(covers_hatch(*plane, full_walk::fill(bb.doc, *plane, 2)));
+    // Only Full adds finer runs; the hatches keep their one width.
+    for (const fill_run &r : fill_runs(*plane))
+        QVERIFY(style == 0 || r.width == width);
 }
 
 void tst_groundplane::plane_off_copper_is_empty()
@@ -231,7 +314,7 @@ void tst_groundplane::cancelled_run_leaves_plane_empty()
     QVERIFY(plane->fill_lines.isEmpty());
 }
 
-void tst_groundplane::random_boards_match_literal_fill_data()
+void tst_groundplane::random_boards_cover_literal_hatch_data()
 {
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<int>("grid");
@@ -240,7 +323,7 @@ void tst_groundplane::random_boards_match_literal_fill_data()
         QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(s))) << s << (s % 3 == 0 ? 2500 : 5000) << int(s % 3);
 }
 
-void tst_groundplane::random_boards_match_literal_fill()
+void tst_groundplane::random_boards_cover_literal_hatch()
 {
     QFETCH(quint32, seed);
     QFETCH(int, grid);
@@ -255,7 +338,8 @@ void tst_groundplane::random_boards_match_literal_fill()
     compute_object_nets(bb.doc);
     const int net = int(seed % 4);
     QCOMPARE(fill_groundplane(bb.doc, *plane, net, state_->reporter), fill_outcome::filled);
-    QCOMPARE(plane->fill_lines, full_walk::fill(bb.doc, *plane, net));
+    QVERIFY(keeps_spacing(bb.doc, *plane, net));
+    QVERIFY(covers_hatch(*plane, full_walk::fill(bb.doc, *plane, net)));
 }
 
 void tst_groundplane::empty_fill_reads_back_filled()
@@ -286,6 +370,152 @@ void tst_groundplane::empty_fill_reads_back_filled()
         for (const myObject *o : project.board->scene)
             if (o->kind == OBJ_GROUNDPLANE && QByteArray(r.plane).contains("1,1,5,1"))
                 QCOMPARE(o->fill_lines, QPolygon(QVector<QPoint>{QPoint(1, 1), QPoint(5, 1)}));
+    }
+}
+
+void tst_groundplane::finer_runs_pass_a_narrow_gap()
+{
+    // A net-5 wall across the board with a gap of 4000 of free copper: the
+    // grid's runs need 1000 + 2500 + 1000 and stop at it; the half-width
+    // runs (3250) pass and fill the far side, which the hatch left empty.
+    board_builder bb;
+    myObject *plane = bb.plane(box_points(0, 0, 60000, 40000), QStringLiteral("GND"), 2500, 1000);
+    bb.track(30000, -1000, 30000, 18000, 500, LAYER_COPPER_BOTTOM)->net_key = 5;
+    bb.track(30000, 22500, 30000, 41000, 500, LAYER_COPPER_BOTTOM)->net_key = 5;
+    bb.pad(5000, 20000, 2000, 2000, 0, 3, nullptr, LAYER_COPPER_TOP, LAYER_COPPER_BOTTOM);
+    compute_object_nets(bb.doc);
+    QCOMPARE(fill_groundplane(bb.doc, *plane, 3, state_->reporter), fill_outcome::filled);
+    auto far_side = [](const QPolygon &lines, bool widths, const myObject &p) {
+        int n = 0;
+        if (widths) {
+            for (const fill_run &r : fill_runs(p))
+                n += r.a.x() > 35000 ? 1 : 0;
+        } else {
+            for (int i = 0; i + 1 < lines.size(); i += 2)
+                n += lines[i].x() > 35000 ? 1 : 0;
+        }
+        return n;
+    };
+    const QPolygon hatch = full_walk::fill(bb.doc, *plane, 3);
+    QCOMPARE(far_side(hatch, false, *plane), 0);
+    QVERIFY(far_side(QPolygon(), true, *plane) > 0);
+    // The far side is filled with runs of the style width again.
+    bool wide_far = false;
+    for (const fill_run &r : fill_runs(*plane))
+        wide_far = wide_far || (r.a.x() > 35000 && r.width == 2500);
+    QVERIFY(wide_far);
+    QVERIFY(keeps_spacing(bb.doc, *plane, 3));
+    QVERIFY(reaches_spacing(bb.doc, *plane, 3));
+    QVERIFY(covers_hatch(*plane, hatch));
+    // The Insulation Check at the plane's spacing finds nothing.
+    QVERIFY(find_insulation_violations(bb.doc, clearance_values{1000, 1000, 1000}).violations.empty());
+}
+
+void tst_groundplane::thermal_spokes_data()
+{
+    QTest::addColumn<bool>("thermal");
+    QTest::addColumn<int>("object");   // 0 round pad, 1 narrow pad, 2 via
+    QTest::addColumn<bool>("neighbour");
+    QTest::addColumn<int>("spokes");
+    QTest::addColumn<int>("spoke_width");
+    QTest::newRow("four spokes") << true << 0 << false << 4 << 2500;
+    QTest::newRow("another net near the right") << true << 0 << true << 3 << 2500;
+    QTest::newRow("narrow pad, narrow spokes") << true << 1 << false << 4 << 1200;
+    QTest::newRow("via stays solid") << true << 2 << false << 0 << 0;
+    QTest::newRow("solid pads") << false << 0 << false << 0 << 0;
+}
+
+void tst_groundplane::thermal_spokes()
+{
+    QFETCH(bool, thermal);
+    QFETCH(int, object);
+    QFETCH(bool, neighbour);
+    QFETCH(int, spokes);
+    QFETCH(int, spoke_width);
+    board_builder bb;
+    myObject *plane = bb.plane(board_outline, QStringLiteral("GND"), 2500, 1000);
+    plane->fill = thermal;
+    // The plane's only own-net copper: what the fill must join.
+    const QPoint c(25000, 15000);
+    myObject *own = object == 2 ? bb.via(c.x(), c.y(), 3000, 3)
+                                : bb.pad(c.x(), c.y(), object == 1 ? 1200 : 4000, 4000, object == 1 ? 1 : 0, 3,
+                                         nullptr, LAYER_COPPER_TOP, LAYER_COPPER_BOTTOM);
+    // A net-5 track just right of the pad: the right spoke would pass
+    // within 1000 of it, the fill around it keeps away anyway.
+    if (neighbour)
+        bb.track(31000, 12000, 31000, 18000, 500, LAYER_COPPER_BOTTOM)->net_key = 5;
+    compute_object_nets(bb.doc);
+    QCOMPARE(fill_groundplane(bb.doc, *plane, 3, state_->reporter), fill_outcome::filled);
+    QVERIFY(!plane->fill_lines.isEmpty());
+    QCOMPARE(spokes_at(*plane, c), spokes);
+    for (const fill_run &r : fill_runs(*plane))
+        if (r.a == c)
+            QCOMPARE(r.width, spoke_width);
+    QVERIFY(keeps_spacing(bb.doc, *plane, 3));
+    if (thermal && object != 2) {
+        // Apart from the spokes, the fill keeps the spacing from the pad.
+        QVERIFY(keeps_spacing(bb.doc, *plane, 3, own, c));
+    } else {
+        // Solid: the fill runs over the pad or via.
+        bool over = false;
+        for (const fill_run &r : fill_runs(*plane))
+            over = over || (r.a.y() == c.y() && r.a.x() < c.x() && r.b.x() > c.x());
+        QVERIFY(over);
+    }
+}
+
+void tst_groundplane::plane_attributes_round_trip_data()
+{
+    QTest::addColumn<QByteArray>("attributes");
+    QTest::addColumn<bool>("thermal");
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<int>("narrow");
+    QTest::newRow("old file: solid, one width") << QByteArray("lines=\"0,5,9,5\"") << false << 1 << 0;
+    QTest::newRow("thermal") << QByteArray("thermal=\"Y\" lines=\"0,5,9,5\"") << true << 1 << 0;
+    QTest::newRow("finer runs") << QByteArray("lines=\"0,5,9,5\" finelines=\"1,1,1,1,1,1,501,1,0,1,9,1,2,0,2,9\"")
+                                << false << 3 << 2;
+}
+
+void tst_groundplane::plane_attributes_round_trip()
+{
+    QFETCH(QByteArray, attributes);
+    QFETCH(bool, thermal);
+    QFETCH(int, runs);
+    QFETCH(int, narrow);
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE molvexproject>\n"
+                            "<molvexproject version=\"1.4.3\">\n<document name=\"Board 1\" type=\"pcb\" origin=\"0,0\">\n";
+    const QByteArray tail = "</document>\n</molvexproject>\n";
+    const QByteArray plane = "<groundplane layer=\"CopperBottom\" points=\"0,0,10,0,10,10\" net=\"GND\" spacing=\"1000\" "
+                             "grid=\"2500\" style=\"0\" " + attributes + " />\n";
+    QPolygon first;
+    QByteArray written;
+    for (int pass = 0; pass < 2; ++pass) {
+        myProject project;
+        int type = 0;
+        QVERIFY(read_xml(pass == 0 ? head + plane + tail : written, QStringLiteral("t.mvx"), read_mode::open, &project,
+                         nullptr, type));
+        QVERIFY(project.board);
+        const myObject *p = nullptr;
+        for (const myObject *o : project.board->scene)
+            if (o->kind == OBJ_GROUNDPLANE)
+                p = o;
+        QVERIFY(p);
+        QCOMPARE(p->fill, thermal);
+        QCOMPARE(fill_run_count(*p), runs);
+        int thin = 0;
+        for (const fill_run &r : fill_runs(*p))
+            thin += r.width == 500 ? 1 : 0;
+        QCOMPARE(thin, narrow);
+        if (pass == 0) {
+            first = p->fill_lines;
+            written = build_xml(project, FILE_PROJECT);
+            // Absent means solid: only a thermal plane carries the attribute.
+            QCOMPARE(written.contains("thermal=\"Y\""), thermal);
+            QVERIFY(!written.contains("thermal=\"N\""));
+            QCOMPARE(written.contains("finelines="), narrow > 0);
+        } else {
+            QCOMPARE(p->fill_lines, first);
+        }
     }
 }
 

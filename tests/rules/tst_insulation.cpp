@@ -3,6 +3,7 @@
 #include "board_builder.h"
 #include "full_walk.h"
 #include "io/file_format.h"
+#include "model/plane_fill.h"
 #include "rules/board_nets.h"
 #include "rules/insulation.h"
 #include "support/cli_runner.h"
@@ -270,7 +271,7 @@ void tst_insulation::cli_fill_then_render()
     int lines = 0;
     for (myObject *o : project.board->scene)
         if (o->kind == OBJ_GROUNDPLANE)
-            lines += o->fill_lines.size() / 2;
+            lines += fill_run_count(*o);
     QCOMPARE(QString::fromUtf8(r.out).trimmed().section(QLatin1Char(' '), -1).toInt(), lines);
     QVERIFY(lines > 20);
     // The bottom copper's colour covers much of the rendered board once filled.

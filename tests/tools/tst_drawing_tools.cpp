@@ -294,7 +294,7 @@ void tst_drawing_tools::figure_fields()
         QCOMPARE(o.text, QStringLiteral("GND"));
         QCOMPARE(o.width, 2500);
         QCOMPARE(int(o.shape), 0);
-        QVERIFY(!o.fill);
+        QVERIFY(o.fill);   // new planes relieve their pads
     } else {
         QCOMPARE(o.fill, fill);
     }
