@@ -277,3 +277,10 @@ bool power_tool::build(myObject &o, myDocument &doc)
     o.text_position = 'L';
     return true;
 }
+
+// A power takes what a port takes and, in `fill`, whether its name shows.
+void power_tool::take(myObject &o, const object_properties &v) const
+{
+    port_tool::take(o, v);
+    o.fill = v.fill;
+}
