@@ -232,12 +232,13 @@ bool win_main::save_to(const QString &path)
     add_recent_file(path);
     g.project->documents_changed = false;
     g.project->settings_changed = false;
-    // The undo history does not survive saving.
+    // The history stays: the step just written becomes the clean one, and
+    // Undo back to it shows the documents unmodified again.
     for (QWidget *w : document_widgets()) {
         if (auto *view = qobject_cast<myGraphicsView *>(w))
-            view->undo_stack()->clear();
+            view->undo_stack()->setClean();
         else if (auto *te = qobject_cast<QTextEdit *>(w))
-            te->document()->clearUndoRedoStacks();
+            te->document()->setModified(false);
     }
     refresh_undo_actions();
     refresh_modified();

@@ -145,7 +145,7 @@ private slots:
     void modified_state_follows_the_documents();
     void save_as_appends_the_extension_data();
     void save_as_appends_the_extension();
-    void save_clears_the_history_and_round_trips();
+    void save_keeps_the_history_and_round_trips();
     void save_question_data();
     void save_question();
     void failed_save_changes_nothing_data();
@@ -478,12 +478,13 @@ void tst_file_commands::save_as_appends_the_extension()
     QVERIFY(f.questions().isEmpty());
 }
 
-void tst_file_commands::save_clears_the_history_and_round_trips()
+void tst_file_commands::save_keeps_the_history_and_round_trips()
 {
     fixture f;
     win_main &w = *f.w;
     QVERIFY(f.saved_project(QStringLiteral("notes.mvx")));
-    f.view(0)->undo_stack()->push(new touch);
+    QUndoStack *sheet = f.view(0)->undo_stack();
+    sheet->push(new touch);
     f.page(2)->setHtml(QStringLiteral("<p>Power <b>first</b></p>"));
     f.page(2)->insertPlainText(QStringLiteral("!"));
     QVERIFY(w.isWindowModified());
@@ -491,13 +492,36 @@ void tst_file_commands::save_clears_the_history_and_round_trips()
 
     w.a_file_save->trigger();
     QVERIFY(!w.isWindowModified());
-    QCOMPARE(f.view(0)->undo_stack()->count(), 0);
-    QVERIFY(!f.page(2)->document()->isUndoAvailable());
-    QVERIFY(!w.a_edit_undo->isEnabled());
     QCOMPARE(w.tabs->tabText(0), QStringLiteral("Schematic 1"));
     QCOMPARE(w.tabs->tabText(2), QStringLiteral("Info 1"));
+    // The history stays: the step added just before saving can be undone.
+    QCOMPARE(sheet->count(), 1);
+    QVERIFY(f.page(2)->document()->isUndoAvailable());
+    w.tabs->setCurrentIndex(0);
+    QVERIFY(w.a_edit_undo->isEnabled());
     // A modified schematic gets today's date when it is written.
     QCOMPARE(f.view(0)->document()->labelling[4]->text, labelling_date());
+
+    // Undo away from the saved step marks the tab; Redo back to it clears
+    // the mark; a new step after an Undo leaves it for good.
+    w.a_edit_undo->trigger();
+    QCOMPARE(sheet->index(), 0);
+    QCOMPARE(w.tabs->tabText(0), QStringLiteral("Schematic 1*"));
+    QVERIFY(w.isWindowModified());
+    w.a_edit_redo->trigger();
+    QCOMPARE(w.tabs->tabText(0), QStringLiteral("Schematic 1"));
+    QVERIFY(!w.isWindowModified());
+    sheet->push(new touch);
+    QCOMPARE(w.tabs->tabText(0), QStringLiteral("Schematic 1*"));
+    w.a_edit_undo->trigger();
+    QCOMPARE(w.tabs->tabText(0), QStringLiteral("Schematic 1"));
+    QVERIFY(!w.isWindowModified());
+    // The same for the text page.
+    f.page(2)->undo();
+    QCOMPARE(w.tabs->tabText(2), QStringLiteral("Info 1*"));
+    f.page(2)->redo();
+    QCOMPARE(w.tabs->tabText(2), QStringLiteral("Info 1"));
+    QVERIFY(!w.isWindowModified());
 
     // Reopened, the text page shows what was typed.
     w.file_close();
