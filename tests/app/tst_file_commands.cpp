@@ -359,6 +359,17 @@ void tst_file_commands::modified_state_follows_the_documents()
     QCOMPARE(w.tabs->tabText(0), QStringLiteral("Schematic 1"));
     QVERIFY(w.isWindowModified());
     QVERIFY(globals().project->board->has_undo());
+    // A route being drawn is an open step of the history: the mark stays
+    // while it is open, and after it.
+    board->beginMacro(QStringLiteral("Route"));
+    QCOMPARE(w.tabs->tabText(1), QStringLiteral("Board 1*"));
+    QVERIFY(w.isWindowModified());
+    board->push(new touch);
+    QCOMPARE(w.tabs->tabText(1), QStringLiteral("Board 1*"));
+    board->endMacro();
+    QCOMPARE(w.tabs->tabText(1), QStringLiteral("Board 1*"));
+    board->undo();
+    QCOMPARE(w.tabs->tabText(1), QStringLiteral("Board 1*"));
 
     info->insertPlainText(QStringLiteral("Notes"));
     QCOMPARE(w.tabs->tabText(2), QStringLiteral("Info 1*"));
