@@ -17,8 +17,12 @@
 void board_arrived(myDocument *board, bool read)
 {
     globals().drc = drc_settings();
-    if (board && read)
+    if (board && read) {
         recompute_board_nets(*board);
+        // The pads' nets came with the file: the ratsnest shows at the
+        // board's first paint, before any netlist update.
+        board->ratsnest_stale = true;
+    }
 }
 
 void win_main::documents_realtime_drc()
