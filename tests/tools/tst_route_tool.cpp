@@ -609,13 +609,16 @@ void tst_route_tool::tracks_to_and_from_off_grid_pads_keep_45_degrees()
     QVERIFY(f.ok);
     globals().settings.live.PCB_grid_snap = 'I';   // grid, or a node under the pointer
     globals().drc.realtime_on = drc;
-    const int g = nearest_grid(f.view, 5000, 0).x();   // one grid step
+    const int g = nearest_grid(f.view.get(), 5000, 0).x();   // one grid step
     QVERIFY(g > 0);
     const QPoint pad_at(3 * g + g / 3, g / 4);
     myObject *pad = f.net_pad(pad_at.x(), pad_at.y(), 1, 4000);
     // Leaving: toward a grid point well off the 45-degree lines from the
     // pad. Arriving: from the grid column beside the pad, straight down.
     const QPoint far_point = from_pad ? QPoint(-2 * g, -6 * g) : QPoint(3 * g, -6 * g);
+    // Arriving, the route starts on a pad of the same net on the grid.
+    if (!from_pad)
+        f.net_pad(far_point.x(), far_point.y(), 1, 2000);
     if (from_pad)
         f.route({pad_at, far_point});
     else
