@@ -104,7 +104,7 @@ const QVector<action_def> &win_main::action_table()
         ROW(edit_select_all, T("Select All"), nullptr, 0, NOICON, "edit_select_all", no_group, 0),
         ROW(edit_properties, T("Properties"), nullptr, 0, NOICON, "edit_properties", no_group, 0),
         ROW(edit_change_side, T("Change Footprint Side"), nullptr, 0, NOICON, "edit_change_side", no_group, 0),
-        ROW(edit_ground_planes_sketch_mode_on, T("Ground Planes Skecth Mode On"), nullptr, 0, NOICON, "edit_ground_planes_sketch_mode_on", no_group, 0),
+        ROW(edit_ground_planes_sketch_mode_on, T("Ground Planes Sketch Mode On"), nullptr, 0, NOICON, "edit_ground_planes_sketch_mode_on", no_group, 0),
         ROW(edit_find, T("&Find Component"), T("Ctrl+F"), 0, ":/Resources/find.png", "edit_find", no_group, 0),
         ROW(editor_find, T("&Find"), nullptr, 0, ":/Resources/find.png", "editor_find", no_group, 0),
         ROW(editor_style, T("Style"), nullptr, 0, ":/Resources/style.png", "editor_style", no_group, 0),

@@ -19,7 +19,11 @@ void win_main::documents_report()
         return;
     end_tool_operation();
     const QString text = report_not_connected(*g.project, *doc);
-    report_warning(doc->name + QLatin1String("\n\n") + text, tr("Report NC"));
+    // Open pins are a warning; a sheet with every pin connected is news.
+    if (text == not_connected_text(QStringList()))
+        report_info(doc->name + QLatin1String("\n\n") + text, tr("Report NC"));
+    else
+        report_warning(doc->name + QLatin1String("\n\n") + text, tr("Report NC"));
 }
 
 namespace {

@@ -36,6 +36,8 @@ myGraphicsView *win_main::create_view(myDocument *doc)
     connect(stack, &QUndoStack::canRedoChanged, this, &win_main::edit_can_redo_changed);
     // Every step may leave the planes out of date, or bring their fill back.
     connect(stack, &QUndoStack::indexChanged, this, [this] { sb_fill_refresh(); });
+    // Undo or Redo onto the saved step clears the mark, away from it sets it.
+    connect(stack, &QUndoStack::cleanChanged, this, [this] { refresh_modified(); });
     // The texts of Undo and Redo name the next step.
     connect(stack, &QUndoStack::undoTextChanged, this, [this] { refresh_undo_actions(); });
     connect(stack, &QUndoStack::redoTextChanged, this, [this] { refresh_undo_actions(); });
@@ -50,9 +52,11 @@ QTextEdit *win_main::create_text_page(info_page *page)
     te->setObjectName(page->name);
     if (!page->html.isEmpty())
         te->setHtml(page->html);   // starts without undo history
+    te->document()->setModified(false);
     connect(te, &QWidget::customContextMenuRequested, this, &win_main::TE_popup_menu);
     connect(te, &QTextEdit::undoAvailable, this, &win_main::edit_can_undo_changed);
     connect(te, &QTextEdit::redoAvailable, this, &win_main::edit_can_redo_changed);
+    connect(te->document(), &QTextDocument::modificationChanged, this, [this] { refresh_modified(); });
     info_records_.insert(te, page);
     current_info_page = te;
     return te;
@@ -209,10 +213,12 @@ QString win_main::document_name(QWidget *w) const
 
 bool win_main::document_modified(QWidget *w)
 {
+    // Modified while the history is away from its clean (saved) step; an
+    // open step (a route being drawn) is never clean.
     if (auto *view = qobject_cast<myGraphicsView *>(w))
-        return view->undo_stack()->canUndo();
+        return !view->undo_stack()->isClean();
     if (auto *te = qobject_cast<QTextEdit *>(w))
-        return te->document()->isUndoAvailable();
+        return te->document()->isModified();
     return false;
 }
 

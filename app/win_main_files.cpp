@@ -22,6 +22,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QUndoStack>
+#include <QVector>
 
 namespace {
 // The number of parts of a new symbol, asked with the part selection dialog.
@@ -220,9 +221,18 @@ bool win_main::save_to(const QString &path)
     app_state &g = globals();
     if (!g.project || g.open_file_type == FILE_NONE)
         return false;
+    // Nodes that hold nothing are not written. The history outlives the
+    // save and an Undo may hang wires on such a node again, so the
+    // documents get them back once the file is written.
+    QVector<QList<node_data *>> all_nodes;
+    for (myDocument *doc : g.project->views)
+        all_nodes.append(doc->nodes);
     drop_free_nodes();
     collect_info_pages();
-    if (!write_file(path, *g.project, g.open_file_type))
+    const bool written = write_file(path, *g.project, g.open_file_type);
+    for (int i = 0; i < g.project->views.size() && i < all_nodes.size(); ++i)
+        g.project->views[i]->nodes = all_nodes[i];
+    if (!written)
         return false;   // the message is shown; the file stays as it was
     g.file_name = QDir::toNativeSeparators(path);
     current_file_name = QFileInfo(path).fileName();
@@ -232,12 +242,13 @@ bool win_main::save_to(const QString &path)
     add_recent_file(path);
     g.project->documents_changed = false;
     g.project->settings_changed = false;
-    // The undo history does not survive saving.
+    // The history stays: the step just written becomes the clean one, and
+    // Undo back to it shows the documents unmodified again.
     for (QWidget *w : document_widgets()) {
         if (auto *view = qobject_cast<myGraphicsView *>(w))
-            view->undo_stack()->clear();
+            view->undo_stack()->setClean();
         else if (auto *te = qobject_cast<QTextEdit *>(w))
-            te->document()->clearUndoRedoStacks();
+            te->document()->setModified(false);
     }
     refresh_undo_actions();
     refresh_modified();

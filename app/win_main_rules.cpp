@@ -72,8 +72,12 @@ void board_arrived(myDocument *board, bool read)
     drc = drc_settings();
     if (board)
         drc.realtime = drc.check = board->rules;
-    if (board && read)
+    if (board && read) {
         recompute_board_nets(*board);
+        // The pads' nets came with the file: the ratsnest shows at the
+        // board's first paint, before any netlist update.
+        board->ratsnest_stale = true;
+    }
 }
 
 void win_main::documents_realtime_drc()

@@ -56,6 +56,7 @@ int run_pdf(const QStringList &args)
     QString which, paper_arg;
     bool landscape = false;
     print_options options;
+    char colour = 0;   // as the print dialog starts unless asked
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         if (a == QLatin1String("--landscape")) {
@@ -84,11 +85,11 @@ int run_pdf(const QStringList &args)
                     return cli_fail(QStringLiteral("--scale is 1, 2 or 0.5, not \"%1\".").arg(v));
             } else {
                 if (v == QLatin1String("color"))
-                    options.colour_mode = 'C';
+                    colour = 'C';
                 else if (v == QLatin1String("gray"))
-                    options.colour_mode = 'G';
+                    colour = 'G';
                 else if (v == QLatin1String("black"))
-                    options.colour_mode = 'B';
+                    colour = 'B';
                 else
                     return cli_fail(QStringLiteral("--colour is color, gray or black, not \"%1\".").arg(v));
             }
@@ -111,6 +112,11 @@ int run_pdf(const QStringList &args)
     const int type = globals().open_file_type;
     if (!refill_before_output(*doc, false))
         return 1;
+    // As the print dialog: a board starts in colour; in black it shows its
+    // outline and the copper of one side.
+    options.colour_mode = colour ? colour : initial_colour_mode(*doc);
+    if (!doc->is_schematic && options.colour_mode == 'B')
+        set_printable_layers(*doc, black_print_layers(*doc));
 
     // The paper: as asked; else the schematic's own page, or A4 for a board.
     int paper = paper_arg.isEmpty() ? (doc->is_schematic ? paper_index(*doc) : 3) : paper_by_name(paper_arg);

@@ -131,7 +131,8 @@ void My_Layers::mousePressEvent(QMouseEvent *event)
         set_icon(row, 2, doc_->layer_state[L][0] != 0);
         viewport()->update();
         emit document_changed();
-    } else if ((form == 'P' || form == 'G') && column == 1) {
+    } else if ((form == 'P' || form == 'G') && (column == 0 || column == 1)) {
+        // The whole row is the check box: a click on the name ticks too.
         unsigned char &flag = doc_->layer_state[L][form == 'P' ? 1 : 2];
         flag = flag ? 0 : 1;
         set_icon(row, 1, flag != 0);

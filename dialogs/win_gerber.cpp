@@ -23,6 +23,7 @@ win_gerber::win_gerber(myDocument *doc, const design_settings &settings, const Q
     setWindowTitle(board_and_drills ? tr("Board and Drills") : tr("Gerber"));
     auto *main = new QVBoxLayout(this);
     if (!board_and_drills) {
+        flag_gerber_layers_in_use(*doc);
         layers = new My_Layers(doc, settings, this);
         layers->form = 'G';
         layers->rebuild_rows();

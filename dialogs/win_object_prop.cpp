@@ -507,6 +507,21 @@ void win_object_prop::accept()
         v.bold = v.italic = false;
         v.shape = static_cast<unsigned char>(chosen(shape_box, object_->shape));
         v.fill = show_name_check ? show_name_check->isChecked() : false;
+        if (object_->kind == OBJ_POWER) {
+            // A ground hangs down from its wire ('L'), a supply stands up
+            // ('R'). A symbol changed from one to the other turns round on
+            // its node; one turned on its side flips to the other side.
+            auto supply = [](int shape) { return shape == POWER_CIRCLE || shape == POWER_BAR; };
+            if (supply(v.shape) != supply(object_->shape)) {
+                switch (object_->text_position) {
+                case 'L':
+                case 'R': v.text_position = supply(v.shape) ? 'R' : 'L'; break;
+                case 'T': v.text_position = 'B'; break;
+                case 'B': v.text_position = 'T'; break;
+                default: break;
+                }
+            }
+        }
         v.text_mirror = false;
         break;
     case OBJ_GROUNDPLANE:

@@ -214,9 +214,10 @@ win_print::win_print(myDocument *doc, int file_type, QPrinter *printer, bool pdf
 
     auto *colour_box = new QGroupBox(tr("Color Mode"));
     auto *c_rows = new QVBoxLayout(colour_box);
-    colour_ = radio(tr("Color"), c_rows, false);
-    gray_ = radio(tr("Grayscale"), c_rows, false);
-    black_ = radio(tr("All colors as black"), c_rows, true);
+    colour_mode_ = initial_colour_mode(*doc);
+    colour_ = radio(tr("Color"), c_rows, colour_mode_ == 'C');
+    gray_ = radio(tr("Grayscale"), c_rows, colour_mode_ == 'G');
+    black_ = radio(tr("All colors as black"), c_rows, colour_mode_ == 'B');
     for (QRadioButton *b : {colour_, gray_, black_})
         connect(b, &QRadioButton::toggled, this, &win_print::change_colormode);
     left->addWidget(colour_box);
@@ -290,7 +291,48 @@ void win_print::change_pcb_scale(bool)
 
 void win_print::change_colormode(bool)
 {
-    colour_mode_ = colour_->isChecked() ? 'C' : gray_->isChecked() ? 'G' : 'B';
+    const char mode = colour_->isChecked() ? 'C' : gray_->isChecked() ? 'G' : 'B';
+    if (mode == colour_mode_)
+        return;
+    colour_mode_ = mode;
+    if (!layers_)
+        return;
+    // A board in black starts with its outline and the copper of one side;
+    // back in colour or gray it gets the layers it had, unless the user
+    // changed the black choice meanwhile.
+    if (mode == 'B') {
+        layers_before_black_ = printable_layers(*doc_);
+        layers_for_black_ = black_print_layers(*doc_);
+        set_printable_layers(*doc_, layers_for_black_);
+        layers_->rebuild_rows();
+    } else {
+        put_back_layers();
+    }
+}
+
+void win_print::put_back_layers()
+{
+    if (layers_before_black_.isEmpty())
+        return;
+    if (printable_layers(*doc_) == layers_for_black_) {
+        set_printable_layers(*doc_, layers_before_black_);
+        layers_->rebuild_rows();
+    }
+    layers_before_black_.clear();
+}
+
+void win_print::done(int result)
+{
+    // The layers chosen for a black print belong to this print; the user's
+    // own clicks stay for the next one.
+    put_back_layers();
+    QDialog::done(result);
+}
+
+win_print::~win_print()
+{
+    if (layers_)
+        put_back_layers();
 }
 
 bool win_print::run_print(const QString &file)

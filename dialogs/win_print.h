@@ -5,6 +5,7 @@
 // "PDF Page Setup" chooses the paper of the PDF printer.
 #include "dialogs/file_dialogs.h"
 #include <QDialog>
+#include <QVector>
 
 class QCheckBox;
 class QLabel;
@@ -38,6 +39,7 @@ class win_print : public QDialog {
 public:
     // printer: the PDF printer or the print printer, kept by the caller.
     win_print(myDocument *doc, int file_type, QPrinter *printer, bool pdf, QWidget *parent, Qt::WindowFlags flags);
+    ~win_print() override;
 
     double scale_factor() const { return scale_; }
     char colour_mode() const { return colour_mode_; }
@@ -57,9 +59,11 @@ public slots:
     void change_pcb_scale(bool checked);
     void change_colormode(bool checked);
     void accept() override;
+    void done(int result) override;
 
 private:
     void refresh_destination();
+    void put_back_layers();
     bool run_print(const QString &file);
 
     myDocument *doc_;
@@ -82,4 +86,7 @@ private:
     layout_length *offset_y_ = nullptr;
     QCheckBox *mirror_ = nullptr;
     My_Layers *layers_ = nullptr;
+    // The printable flags before "All colors as black" chose its own, and
+    // the ones it chose.
+    QVector<bool> layers_before_black_, layers_for_black_;
 };

@@ -41,6 +41,11 @@ void win_report::add_warning(const QString &text)
     ++warnings_;
 }
 
+void win_report::add_information(const QString &text)
+{
+    list->addItem(new QListWidgetItem(QIcon(QStringLiteral(":/Resources/information.png")), text));
+}
+
 void win_report::add_error(const QString &text)
 {
     list->addItem(new QListWidgetItem(QIcon(QStringLiteral(":/Resources/error.png")), text));
@@ -52,6 +57,8 @@ void win_report::show_report(const netlist_report &report)
     for (const netlist_message &m : report.messages) {
         if (m.kind == report_kind::critical)
             add_error(m.text);
+        else if (m.kind == report_kind::information)
+            add_information(m.text);
         else
             add_warning(m.text);
     }

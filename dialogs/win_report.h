@@ -1,6 +1,6 @@
 #pragma once
-// The report of Update Netlist: a list of warnings and errors (or the success
-// line), a separator and their counts, the pad, via and net counts, the
+// The report of Update Netlist: a list of changes, warnings and errors (or
+// the success line), a separator and their counts, the pad, via and net counts, the
 // active and wired ratsnest lines, and an "Ok" button.
 #include <QDialog>
 
@@ -14,6 +14,9 @@ public:
     explicit win_report(QWidget *parent = nullptr);
 
     // A message with the warning or the error icon; the dialog counts each kind.
+    // A change made as asked (a footprint added) has the information icon
+    // and is not counted.
+    void add_information(const QString &text);
     void add_warning(const QString &text);
     void add_error(const QString &text);
     // Fills the dialog from a report: its messages, then the success line when

@@ -50,11 +50,12 @@ myGraphicsView::myGraphicsView(myDocument *doc, QWidget *parent)
     // Moving a scroll bar by hand ends the automatic first fit.
     connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { navigated(); });
     connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { navigated(); });
-    // The document asks its stack whether there is something to undo. The
+    // The document asks its stack whether it changed since it was opened or
+    // last saved (the clean step; a step still open counts as a change). The
     // stack may go before the document record: the hook then answers no.
     if (doc_) {
         QPointer<QUndoStack> stack(undo_stack_);
-        doc_->can_undo = [stack]() { return stack && stack->canUndo(); };
+        doc_->can_undo = [stack]() { return stack && !stack->isClean(); };
         // Undo and redo bring the planes' fill back with the geometry.
         new fill_history(undo_stack_, doc_);
     }

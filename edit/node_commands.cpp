@@ -101,6 +101,10 @@ bool delete_node(myGraphicsView &view, const QString &macro_text)
                 straight->pen_width = a->pen_width;
                 straight->node1 = from;
                 straight->node2 = to;
+                // It keeps the net of the two wires it stands for (one of
+                // them may not have a net yet); two nets meet: -1.
+                const int na = a->net_key, nb = wires[1]->net_key;
+                straight->net_key = na == nb || nb == 0 ? na : na == 0 ? nb : -1;
                 straight->refresh(doc);
                 stack->push(new add_object(straight));
                 deselect_all(&view);

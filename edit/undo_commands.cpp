@@ -1004,6 +1004,9 @@ disconnect_pin::disconnect_pin(myObject *pin)
         return;
     new_node_ = doc_->create_node(pin_node_->x, pin_node_->y);
     new_node_->connections = pin_node_->connections;
+    // The wires keep their net until the nets are next computed: so does
+    // the node they now end on.
+    new_node_->net = pin_node_->net;
     wires_ = pin_node_->connections;
 }
 
@@ -1101,6 +1104,10 @@ join_node::join_node(node_data *a, node_data *b) : doc_(current_doc())
 
 void join_node::redo()
 {
+    // The joined node carries the net of either node; its own first.
+    kept_net_ = kept_->net;
+    if (!kept_->net)
+        kept_->net = removed_->net;
     if (between_) {
         between_place_ = doc_->scene.take({between_});
         deselect(doc_, between_);
@@ -1139,6 +1146,7 @@ void join_node::redo()
 
 void join_node::undo()
 {
+    kept_->net = kept_net_;
     // The removed node, and the wire between the two, go back where they stood.
     if (removed_place_.value(0, -1) >= 0)
         put_back_items(doc_->nodes, {removed_}, removed_place_);
@@ -1180,12 +1188,17 @@ connection_insert_node::connection_insert_node(myObject *wire, node_data *node)
         w->pen_width = wire->pen_width;
         w->node1 = a;
         w->node2 = b;
+        // Both halves are the wire: they keep its net.
+        w->net_key = wire->net_key;
         node->connections.append(w);
         w->refresh(doc_);
         return w;
     };
     first_ = make(wire->node1, node);
     second_ = make(node, wire->node2);
+    // A node of its own on the wire has the net the wire's ends agree on.
+    if (!node->net && !node->owner && wire->node1 && wire->node2 && wire->node1->net == wire->node2->net)
+        node->net = wire->node1->net;
 }
 
 void connection_insert_node::redo()

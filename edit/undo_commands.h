@@ -489,6 +489,7 @@ private:
     // 4: the wire was listed at the kept node already).
     QList<myObject *> moved_;
     QList<int> moved_end_;
+    int kept_net_ = 0;   // the kept node's net before the join
 };
 
 class connection_insert_node : public QUndoCommand {

@@ -125,7 +125,7 @@ design_settings::design_settings()
         {"PCB_colour_maskbottom", T::colour, rgb(255, 0, 0)},
         {"PCB_colour_silkbottom", T::colour, rgb(255, 0, 0)},
         {"PCB_colour_pastebottom", T::colour, rgb(255, 0, 0)},
-        {"PCB_colour_help", T::colour, rgb(0, 0, 0)},
+        {"PCB_colour_help", T::colour, rgb(128, 128, 128)},
         {"SCH_pen_width_normal", T::integer, 1000},
         {"SCH_pen_width_frame", T::integer, 1000},
         {"SCH_pen_width_wire", T::integer, 1000},

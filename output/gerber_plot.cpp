@@ -356,6 +356,25 @@ QList<int> gerber_flagged_layers(const myDocument &doc)
     return out;
 }
 
+QList<int> gerber_layers_in_use(const myDocument &doc)
+{
+    const QList<int> layers = gerber_layers();
+    const QVector<object_run> runs = objects_of(doc, layers, gerber_options());
+    QList<int> out;
+    for (int i = 0; i < layers.size(); ++i)
+        if (!runs[i].isEmpty())
+            out.append(layers[i]);
+    return out;
+}
+
+void flag_gerber_layers_in_use(myDocument &doc)
+{
+    if (!gerber_flagged_layers(doc).isEmpty())
+        return;
+    for (int l : gerber_layers_in_use(doc))
+        doc.layer_state[l][2] = 1;
+}
+
 bool write_gerber_files(const myDocument &doc, const QList<gerber_file> &files, const gerber_options &options,
                         reporter &rep, QStringList *written, bool *cancelled)
 {

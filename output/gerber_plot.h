@@ -61,6 +61,12 @@ QList<gerber_file> gerber_file_list(const QList<int> &layers, const QString &dir
                                     bool board_and_drills);
 // The layers whose Gerber flag is set in doc, in order.
 QList<int> gerber_flagged_layers(const myDocument &doc);
+// The board layers whose file would hold at least one object, in order.
+QList<int> gerber_layers_in_use(const myDocument &doc);
+// When no layer of doc is flagged for Gerber output (a board not yet
+// written this session), flags the layers in use; otherwise leaves the
+// user's choice alone.
+void flag_gerber_layers_in_use(myDocument &doc);
 
 // Writes every file through the safe write: a file that fails keeps what was
 // there, is reported as "Cannot write file %1:\n%2" through rep, and the

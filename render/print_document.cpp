@@ -12,6 +12,31 @@
 #include <algorithm>
 #include <cmath>
 
+char initial_colour_mode(const myDocument &doc) { return doc.is_schematic ? 'B' : 'C'; }
+
+QVector<bool> black_print_layers(const myDocument &doc)
+{
+    QVector<bool> flags(layer_count, false);
+    const bool bottom = doc.current_layer >= LAYER_COPPER_BOTTOM && doc.current_layer <= LAYER_PASTE_BOTTOM;
+    flags[LAYER_BOARD] = true;
+    flags[bottom ? LAYER_COPPER_BOTTOM : LAYER_COPPER_TOP] = true;
+    return flags;
+}
+
+void set_printable_layers(myDocument &doc, const QVector<bool> &flags)
+{
+    for (int l = 0; l < layer_count && l < flags.size(); ++l)
+        doc.layer_state[l][1] = flags[l] ? 1 : 0;
+}
+
+QVector<bool> printable_layers(const myDocument &doc)
+{
+    QVector<bool> flags(layer_count);
+    for (int l = 0; l < layer_count; ++l)
+        flags[l] = doc.layer_state[l][1] != 0;
+    return flags;
+}
+
 int paper_index(int width, int height)
 {
     for (int i = 0; i < paper_size_count; ++i) {

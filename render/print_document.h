@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 #include <QTransform>
+#include <QVector>
 #include <functional>
 
 class QImage;
@@ -28,6 +29,20 @@ struct print_options {
     // Largest image kept at once; taller pages are painted in bands.
     qint64 image_memory_bound = qint64(64) << 20;
 };
+
+// The colour mode a print of doc starts with: a board or footprint in
+// colour (its layers in black on white merge into one dark slab), a
+// schematic in black.
+char initial_colour_mode(const myDocument &doc);
+// The printable flags a print of a board in black starts with: the board
+// outline and the copper of one side, the bottom when the current layer is
+// a bottom layer, else the top. Every other layer is off.
+QVector<bool> black_print_layers(const myDocument &doc);
+// Sets the printable flag (second byte of layer_state) of every layer from
+// flags (one per layer).
+void set_printable_layers(myDocument &doc, const QVector<bool> &flags);
+// The printable flags of doc, one per layer.
+QVector<bool> printable_layers(const myDocument &doc);
 
 // Index of the first paper entry whose sides equal width x height in either
 // orientation; 30 when none does.

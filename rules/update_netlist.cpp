@@ -345,7 +345,7 @@ QStringList netlist_report::list_lines() const
 
 QString netlist_success_text()
 {
-    return tr("Netlist updated succesfully");
+    return tr("Netlist updated successfully");
 }
 
 QString netlist_separator_text()
@@ -363,6 +363,7 @@ netlist_report update_netlist(myProject &project, netlist_changes &changes, cons
     myDocument *board = project.board;
     if (!board)
         return report;
+    auto tell_change = [&](const QString &text) { report.messages.append({report_kind::information, text}); };
     auto warn = [&](const QString &text) { report.messages.append({report_kind::warning, text}); };
     auto fail = [&](const QString &text) { report.messages.append({report_kind::critical, text}); };
     const QList<myDocument *> sheets = schematics_in_tab_order(project);
@@ -393,7 +394,7 @@ netlist_report update_netlist(myProject &project, netlist_changes &changes, cons
     }
     if (!obsolete.isEmpty()) {
         for (myComponent *f : obsolete)
-            warn(tr("Removed %1.").arg(f->ident));
+            warn(tr("Removed %1.").arg(f->ident));   // its tracks go with it
         changes.remove_footprints(obsolete);
     }
 
@@ -466,7 +467,7 @@ netlist_report update_netlist(myProject &project, netlist_changes &changes, cons
         myComponent *f = changes.add_footprint(c, scratch);
         if (!f)
             continue;
-        warn(tr("Added %1.").arg(c->ident));
+        tell_change(tr("Added %1.").arg(c->ident));
         added.append(f);
         // Every gate of the symbol shares the footprint.
         for (myDocument *d : sheets)

@@ -52,7 +52,9 @@ private:
 
 // One message of the report.
 struct netlist_message {
-    report_kind kind = report_kind::warning;   // warning or critical (an error)
+    // information (a footprint added, as the schematic asks), warning or
+    // critical (an error)
+    report_kind kind = report_kind::warning;
     QString text;
 };
 

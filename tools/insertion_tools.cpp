@@ -277,3 +277,14 @@ bool power_tool::build(myObject &o, myDocument &doc)
     o.text_position = 'L';
     return true;
 }
+
+// A power takes what a port takes and, in `fill`, whether its name shows.
+// Grounds hang down from their wire ('L'); a supply (circle or bar) stands
+// up from it ('R'), as a rail above the circuit it feeds.
+void power_tool::take(myObject &o, const object_properties &v) const
+{
+    port_tool::take(o, v);
+    o.fill = v.fill;
+    if (o.shape == POWER_CIRCLE || o.shape == POWER_BAR)
+        o.text_position = 'R';
+}

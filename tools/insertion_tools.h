@@ -82,4 +82,5 @@ public:
     int code() const override;
 protected:
     bool build(myObject &o, myDocument &doc) override;
+    void take(myObject &o, const object_properties &values) const override;
 };

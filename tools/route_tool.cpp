@@ -337,6 +337,61 @@ bool route_tool::drc_allows()
     return true;
 }
 
+bool route_tool::track_bend(const QPoint &from, const QPoint &to, bool diagonal_at_end, QPoint *bend)
+{
+    const qint64 dx = qint64(to.x()) - from.x(), dy = qint64(to.y()) - from.y();
+    const qint64 ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+    if (ax == 0 || ay == 0 || ax == ay)
+        return false;
+    const qint64 m = std::min(ax, ay);
+    const qint64 mx = dx < 0 ? -m : m, my = dy < 0 ? -m : m;
+    if (bend)
+        *bend = diagonal_at_end ? QPoint(int(to.x() - mx), int(to.y() - my)) : QPoint(int(from.x() + mx), int(from.y() + my));
+    return true;
+}
+
+bool route_tool::bend_of(const QPoint &to, const node_data *to_node, QPoint *bend) const
+{
+    // Only board tracks, and only while the 45-degree constraint holds
+    // (Ctrl frees the angle).
+    if (!on_board() || view().control_alone)
+        return false;
+    // The diagonal goes where the route meets a node (a pad off the grid)
+    // and the long straight run stays on the grid; leaving a pad with
+    // nothing on the far end, it goes at the pad.
+    const bool at_end = to_node != nullptr || start_node_ == nullptr;
+    return track_bend(start_, to, at_end, bend);
+}
+
+void route_tool::set_rubber(const QPoint &a, const QPoint &b)
+{
+    rubber_->x1 = a.x();
+    rubber_->y1 = a.y();
+    rubber_->x2 = b.x();
+    rubber_->y2 = b.y();
+    rubber_->net_key = on_board() ? routed_net_ : 0;
+}
+
+void route_tool::add_leg(const QPoint &to)
+{
+    myDocument *d = doc();
+    QUndoStack *stack = view().undo_stack();
+    node_data *corner = d->create_node(to.x(), to.y());
+    corner->net = start_node_->net;
+    stack->push(new add_node(corner, d));
+    rubber_->node1 = start_node_;
+    rubber_->node2 = corner;
+    rubber_->marked = true;
+    rubber_->refresh(d);
+    stack->push(new add_object(rubber_, d));
+    if (junction_layer_ == d->current_layer && (rubber_->x1 == rubber_->x2 || rubber_->y1 == rubber_->y2))
+        junction_wires_.push_back({rubber_->x1, rubber_->y1, rubber_->x2, rubber_->y2, rubber_});
+    const double pen = std::trunc(rubber_->pen_width);
+    start_ = to;
+    start_node_ = corner;
+    new_rubber(pen);
+}
+
 bool route_tool::add_segment()
 {
     myDocument *d = doc();
@@ -344,13 +399,22 @@ bool route_tool::add_segment()
         return false;
     if (end_node_ ? end_node_ == start_node_ : end_ == start_)
         return false;
-    rubber_->x1 = start_.x();
-    rubber_->y1 = start_.y();
-    rubber_->x2 = end_.x();
-    rubber_->y2 = end_.y();
-    rubber_->net_key = on_board() ? routed_net_ : 0;
-    if (on_board() && globals().drc.realtime_on && !drc_allows())
-        return false;
+    QPoint bend;
+    const bool bent = bend_of(end_, end_node_, &bend);
+    if (on_board() && globals().drc.realtime_on) {
+        // Both legs of a bent segment are checked before either is added.
+        if (bent) {
+            set_rubber(start_, bend);
+            if (!drc_allows())
+                return false;
+            set_rubber(bend, end_);
+        } else {
+            set_rubber(start_, end_);
+        }
+        if (!drc_allows())
+            return false;
+    }
+    set_rubber(start_, bent ? bend : end_);
 
     myGraphicsView::updates_paused pause(&view());
     QUndoStack *stack = view().undo_stack();
@@ -366,6 +430,10 @@ bool route_tool::add_segment()
         stack->push(new add_node(start_node_, d));
         if (first_segment)
             check_junction(start_node_);
+    }
+    if (bent) {
+        add_leg(bend);
+        set_rubber(start_, end_);
     }
     rubber_->node1 = start_node_;
     bool ends = false;
@@ -565,10 +633,7 @@ void route_tool::paint_feedback(QPainter &painter, const QTransform &m)
     if (!shown_)
         return;
     const node_data *n = g.tools.cursor_node;
-    rubber_->x1 = end_.x();
-    rubber_->y1 = end_.y();
-    rubber_->x2 = n ? n->x : cursor.x();
-    rubber_->y2 = n ? n->y : cursor.y();
+    const QPoint target = n ? QPoint(n->x, n->y) : cursor;
     paint_context ctx;
     ctx.doc = d;
     ctx.current_tool = code();
@@ -576,6 +641,20 @@ void route_tool::paint_feedback(QPainter &painter, const QTransform &m)
     const QColor half = selection_half(*d);
     shared_pen.setColor(half);
     shared_brush.setColor(half);
+    // A track that would leave 45 degrees shows the bend the click makes.
+    QPoint bend;
+    const bool bent = on_board() && !view().control_alone && track_bend(end_, target, n || !end_node_, &bend);
+    rubber_->x1 = end_.x();
+    rubber_->y1 = end_.y();
+    if (bent) {
+        rubber_->x2 = bend.x();
+        rubber_->y2 = bend.y();
+        paint_object(*rubber_, painter, m, ctx);
+        rubber_->x1 = bend.x();
+        rubber_->y1 = bend.y();
+    }
+    rubber_->x2 = target.x();
+    rubber_->y2 = target.y();
     paint_object(*rubber_, painter, m, ctx);
     if (d->is_schematic) {
         // The second leg of the L-shaped route, to the grid point nearest

@@ -80,6 +80,12 @@ public:
     static node_data *nearest_of(const std::vector<node_data *> &targets, int x, int y);
     // The pen width of new objects on a layer, from the live settings.
     static double layer_pen_width(int layer, bool schematic);
+    // Board tracks run at multiples of 45 degrees. A segment from `from` to
+    // `to` that does not (one end lies off the grid, on a pad) becomes two:
+    // a straight run and a diagonal, the diagonal at `to` when
+    // diagonal_at_end is set, else at `from`. True with the corner between
+    // them in *bend; false when the segment keeps to 45 degrees as it is.
+    static bool track_bend(const QPoint &from, const QPoint &to, bool diagonal_at_end, QPoint *bend);
 
 private:
     void first_click();
@@ -100,6 +106,14 @@ private:
     void step_back();
     // Asks about a violation of the segment being added: true to go on.
     bool drc_allows();
+    // Whether the segment from the start to `to` (on node to_node) is
+    // drawn with a bend, and where.
+    bool bend_of(const QPoint &to, const node_data *to_node, QPoint *bend) const;
+    // The rubber wire from a to b, with the routed net.
+    void set_rubber(const QPoint &a, const QPoint &b);
+    // Adds the rubber wire from the start node to `to` (a new node) and
+    // makes that node the start: the first leg of a bent segment.
+    void add_leg(const QPoint &to);
     void new_rubber(double pen_width);
     void collect_junction_wires();
     void close_macro();

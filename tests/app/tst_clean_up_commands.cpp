@@ -132,7 +132,8 @@ void tst_clean_up_commands::report_nc_box()
     f.w->a_documents_report->trigger();
     QCOMPARE(f.state.reporter.messages.size(), 1);
     report_message m = f.state.reporter.messages.last();
-    QCOMPARE(m.kind, report_kind::warning);
+    // Every pin connected: told as information, not as a warning.
+    QCOMPARE(m.kind, report_kind::information);
     QCOMPARE(m.title, QStringLiteral("Report NC"));
     QCOMPARE(m.text, sheet->name + QStringLiteral("\n\nAll pins connected."));
 
@@ -151,10 +152,13 @@ void tst_clean_up_commands::report_nc_box()
     f.w->a_documents_report->trigger();
     m = f.state.reporter.messages.last();
     QCOMPARE(m.text, sheet->name + QStringLiteral("\n\nNot connected pins:\n") + (r < d ? r + d : d + r));
+    QCOMPARE(m.kind, report_kind::warning);
+    QCOMPARE(m.title, QStringLiteral("Report NC"));
 
     view->undo_stack()->undo();
     f.w->a_documents_report->trigger();
     QCOMPARE(f.state.reporter.messages.last().text, sheet->name + QStringLiteral("\n\nAll pins connected."));
+    QCOMPARE(f.state.reporter.messages.last().kind, report_kind::information);
 }
 
 void tst_clean_up_commands::clean_up_loop()

@@ -3,8 +3,11 @@
 // anchor question, the example projects and damaged files.
 #include "app/win_main.h"
 #include "edit/my_graphics_view.h"
+#include "edit/undo_commands.h"
 #include "io/file_format.h"
 #include "model/document.h"
+#include "model/globals.h"
+#include "model/object.h"
 #include "settings_sandbox.h"
 #include "support/file_size_limit.h"
 #include "support/test_support.h"
@@ -145,7 +148,8 @@ private slots:
     void modified_state_follows_the_documents();
     void save_as_appends_the_extension_data();
     void save_as_appends_the_extension();
-    void save_clears_the_history_and_round_trips();
+    void save_keeps_the_history_and_round_trips();
+    void undo_after_save_finds_its_nodes();
     void save_question_data();
     void save_question();
     void failed_save_changes_nothing_data();
@@ -359,6 +363,17 @@ void tst_file_commands::modified_state_follows_the_documents()
     QCOMPARE(w.tabs->tabText(0), QStringLiteral("Schematic 1"));
     QVERIFY(w.isWindowModified());
     QVERIFY(globals().project->board->has_undo());
+    // A route being drawn is an open step of the history: the mark stays
+    // while it is open, and after it.
+    board->beginMacro(QStringLiteral("Route"));
+    QCOMPARE(w.tabs->tabText(1), QStringLiteral("Board 1*"));
+    QVERIFY(w.isWindowModified());
+    board->push(new touch);
+    QCOMPARE(w.tabs->tabText(1), QStringLiteral("Board 1*"));
+    board->endMacro();
+    QCOMPARE(w.tabs->tabText(1), QStringLiteral("Board 1*"));
+    board->undo();
+    QCOMPARE(w.tabs->tabText(1), QStringLiteral("Board 1*"));
 
     info->insertPlainText(QStringLiteral("Notes"));
     QCOMPARE(w.tabs->tabText(2), QStringLiteral("Info 1*"));
@@ -478,12 +493,13 @@ void tst_file_commands::save_as_appends_the_extension()
     QVERIFY(f.questions().isEmpty());
 }
 
-void tst_file_commands::save_clears_the_history_and_round_trips()
+void tst_file_commands::save_keeps_the_history_and_round_trips()
 {
     fixture f;
     win_main &w = *f.w;
     QVERIFY(f.saved_project(QStringLiteral("notes.mvx")));
-    f.view(0)->undo_stack()->push(new touch);
+    QUndoStack *sheet = f.view(0)->undo_stack();
+    sheet->push(new touch);
     f.page(2)->setHtml(QStringLiteral("<p>Power <b>first</b></p>"));
     f.page(2)->insertPlainText(QStringLiteral("!"));
     QVERIFY(w.isWindowModified());
@@ -491,13 +507,36 @@ void tst_file_commands::save_clears_the_history_and_round_trips()
 
     w.a_file_save->trigger();
     QVERIFY(!w.isWindowModified());
-    QCOMPARE(f.view(0)->undo_stack()->count(), 0);
-    QVERIFY(!f.page(2)->document()->isUndoAvailable());
-    QVERIFY(!w.a_edit_undo->isEnabled());
     QCOMPARE(w.tabs->tabText(0), QStringLiteral("Schematic 1"));
     QCOMPARE(w.tabs->tabText(2), QStringLiteral("Info 1"));
+    // The history stays: the step added just before saving can be undone.
+    QCOMPARE(sheet->count(), 1);
+    QVERIFY(f.page(2)->document()->isUndoAvailable());
+    w.tabs->setCurrentIndex(0);
+    QVERIFY(w.a_edit_undo->isEnabled());
     // A modified schematic gets today's date when it is written.
     QCOMPARE(f.view(0)->document()->labelling[4]->text, labelling_date());
+
+    // Undo away from the saved step marks the tab; Redo back to it clears
+    // the mark; a new step after an Undo leaves it for good.
+    w.a_edit_undo->trigger();
+    QCOMPARE(sheet->index(), 0);
+    QCOMPARE(w.tabs->tabText(0), QStringLiteral("Schematic 1*"));
+    QVERIFY(w.isWindowModified());
+    w.a_edit_redo->trigger();
+    QCOMPARE(w.tabs->tabText(0), QStringLiteral("Schematic 1"));
+    QVERIFY(!w.isWindowModified());
+    sheet->push(new touch);
+    QCOMPARE(w.tabs->tabText(0), QStringLiteral("Schematic 1*"));
+    w.a_edit_undo->trigger();
+    QCOMPARE(w.tabs->tabText(0), QStringLiteral("Schematic 1"));
+    QVERIFY(!w.isWindowModified());
+    // The same for the text page.
+    f.page(2)->undo();
+    QCOMPARE(w.tabs->tabText(2), QStringLiteral("Info 1*"));
+    f.page(2)->redo();
+    QCOMPARE(w.tabs->tabText(2), QStringLiteral("Info 1"));
+    QVERIFY(!w.isWindowModified());
 
     // Reopened, the text page shows what was typed.
     w.file_close();
@@ -508,6 +547,53 @@ void tst_file_commands::save_clears_the_history_and_round_trips()
     QVERIFY(!f.page(2)->document()->isUndoAvailable());
     QVERIFY(!w.isWindowModified());
     QCOMPARE(w.windowTitle(), QStringLiteral("notes.mvx[*] - Molvex"));
+}
+
+// A node left holding nothing is not written, but the history that stays
+// after Save may hang wires on it again.
+void tst_file_commands::undo_after_save_finds_its_nodes()
+{
+    fixture f;
+    win_main &w = *f.w;
+    QVERIFY(f.saved_project(QStringLiteral("split.mvx")));
+    myGraphicsView *view = f.view(0);
+    myDocument *sheet = view->document();
+    globals().current_document = sheet;
+    QUndoStack *stack = view->undo_stack();
+    node_data *a = sheet->create_node(0, 0), *b = sheet->create_node(20000, 0);
+    myObject *wire = sheet->create_object(OBJ_WIRE);
+    wire->layer = wire->layer_to = LAYER_WIRE;
+    wire->pen_width = 1000;
+    wire->node1 = a;
+    wire->node2 = b;
+    stack->beginMacro(QStringLiteral("Insert Wire"));
+    stack->push(new add_node(a, sheet));
+    stack->push(new add_node(b, sheet));
+    stack->push(new add_object(wire, sheet));
+    stack->endMacro();
+    // The wire's end moves to a node of its own: `a` holds nothing now.
+    auto *split = new split_node(a);
+    stack->push(split);
+    QVERIFY(a->connections.isEmpty() && !a->owner);
+    w.a_file_save->trigger();
+    QVERIFY(!w.isWindowModified());
+    // The file has no free node; the sheet still knows `a` for the Undo.
+    QVERIFY(sheet->nodes.contains(a));
+    stack->undo();
+    QCOMPARE(wire->node1, a);
+    QVERIFY(sheet->nodes.contains(a));
+    QVERIFY(!sheet->nodes.contains(split->new_node()));
+    QCOMPARE(w.tabs->tabText(0), QStringLiteral("Schematic 1*"));
+    // Written again and read back: one wire between two nodes.
+    w.a_file_save->trigger();
+    myProject back;
+    int type = 0;
+    QVERIFY(read_file(f.path(QStringLiteral("split.mvx")), back, type));
+    int wires = 0;
+    for (const myObject *o : back.schematics.first()->scene)
+        wires += o->kind == OBJ_WIRE;
+    QCOMPARE(wires, 1);
+    QCOMPARE(back.schematics.first()->nodes.size(), 2);
 }
 
 void tst_file_commands::save_question_data()

@@ -156,7 +156,7 @@ void tst_main_window::action_table_data()
     row("edit_select_all", "Select All", none, nullptr, "edit_select_all");
     row("edit_properties", "Properties", none, nullptr, "edit_properties");
     row("edit_change_side", "Change Footprint Side", none, nullptr, "edit_change_side");
-    row("edit_ground_planes_sketch_mode_on", "Ground Planes Skecth Mode On", none, nullptr,
+    row("edit_ground_planes_sketch_mode_on", "Ground Planes Sketch Mode On", none, nullptr,
         "edit_ground_planes_sketch_mode_on");
     row("edit_find", "&Find Component", ks("Ctrl+F"), "find.png", "edit_find");
     row("editor_find", "&Find", none, "find.png", "editor_find");

@@ -7,6 +7,8 @@
 #include "dialogs/win_gerber.h"
 #include "edit/my_graphics_view.h"
 #include "model/document.h"
+#include "model/globals.h"
+#include "output/gerber_plot.h"
 #include "settings_sandbox.h"
 #include "support/test_support.h"
 #include <QAction>
@@ -137,17 +139,35 @@ void tst_output_commands::gerber_writes_the_ticked_layers()
     win_main &w = *f.w;
     bool seen = false;
     QString title, name, directory;
+    QList<int> shown_at_start, used_at_start;
     when_open<win_gerber>([&](win_gerber &d) {
         title = d.windowTitle();
         name = d.e_name->text();
         directory = d.e_directory->text();
-        click_cell(*d.layers, LAYER_COPPER_TOP, 1);
-        click_cell(*d.layers, LAYER_SILK_TOP, 1);
+        // The layers that hold something start ticked: the ticks shown are
+        // the flags the run uses.
+        My_Layers &t = *d.layers;
+        for (int r = 0; r < t.rowCount(); ++r)
+            if (t.item(r, 1) && !t.item(r, 1)->icon().isNull())
+                shown_at_start << t.layer_of_row(r);
+        used_at_start = gerber_flagged_layers(*globals().current_document);
+        // Down to CopperTop and SilkTop, clicking the names (a whole row
+        // is the box) or the ticks.
+        for (int r = 0; r < t.rowCount(); ++r) {
+            const int l = t.layer_of_row(r);
+            const bool want = l == LAYER_COPPER_TOP || l == LAYER_SILK_TOP;
+            if (want != shown_at_start.contains(l))
+                click_cell(t, l, l % 2);
+        }
         QTest::mouseClick(d.b_ok, Qt::LeftButton);
     }, &seen);
     w.a_output_gerber->trigger();
     QVERIFY(seen);
     QCOMPARE(title, QStringLiteral("Gerber"));
+    QCOMPARE(shown_at_start, used_at_start);
+    for (int l : {LAYER_BOARD, LAYER_COPPER_TOP, LAYER_MASK_TOP})
+        QVERIFY2(shown_at_start.contains(l), qPrintable(QString::number(l)));
+    QVERIFY(!shown_at_start.contains(LAYER_PASTE_BOTTOM));   // nothing there
     QCOMPARE(name, QStringLiteral("demo"));
     QCOMPARE(directory, QFileInfo(f.dir.path()).absoluteFilePath());
     // The example's plane was out of date: filled before the dialog, so

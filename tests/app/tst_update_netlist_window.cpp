@@ -37,8 +37,10 @@ public:
                 return;
             timer_.stop();
             title = d->windowTitle();
-            for (int i = 0; i < d->list->count(); ++i)
+            for (int i = 0; i < d->list->count(); ++i) {
                 lines.append(d->list->item(i)->text());
+                icons.append(icon_name(d->list->item(i)->icon()));
+            }
             summary = d->summary->text();
             ratsnest = d->ratsnest_label->text();
             for (QPushButton *b : d->findChildren<QPushButton *>())
@@ -49,6 +51,20 @@ public:
     }
     QString title, summary, ratsnest;
     QStringList lines;
+    QStringList icons;   // "information", "warning", "error" or "" per line
+
+    static QString icon_name(const QIcon &icon)
+    {
+        if (icon.isNull())
+            return QString();
+        const QImage shown = icon.pixmap(24, 22).toImage();
+        for (const char *name : {"information", "warning", "error"}) {
+            const QIcon known(QStringLiteral(":/Resources/%1.png").arg(QLatin1String(name)));
+            if (known.pixmap(24, 22).toImage() == shown)
+                return QLatin1String(name);
+        }
+        return QStringLiteral("?");
+    }
 
 private:
     QTimer timer_;
@@ -79,6 +95,7 @@ class tst_update_netlist_window : public QObject {
 private slots:
     void update_undo_and_cli();
     void cancel_leaves_the_board();
+    void reopened_board_shows_its_ratsnest();
 };
 
 void tst_update_netlist_window::update_undo_and_cli()
@@ -100,7 +117,8 @@ void tst_update_netlist_window::update_undo_and_cli()
         report_reader r;
         f.w->documents_update_netlist();
         QCOMPARE(r.title, QStringLiteral("Report"));
-        QCOMPARE(r.lines.value(0), QStringLiteral("Netlist updated succesfully"));
+        QCOMPARE(r.lines.value(0), QStringLiteral("Netlist updated successfully"));
+        QCOMPARE(r.icons.value(0), QStringLiteral("information"));
         QCOMPARE(r.lines.mid(1), (QStringList{"-------------------------", "0 Warning(s), 0 Error(s)"}));
         QCOMPARE(r.summary, QStringLiteral("8 Pad(s), 0 Via(s), 3 Net(s)"));
         QCOMPARE(r.ratsnest, QStringLiteral("0 Active Ratsnests(s), 5 Wired Ratsnests(s)"));
@@ -140,7 +158,9 @@ void tst_update_netlist_window::update_undo_and_cli()
         report_reader r;
         f.w->documents_update_netlist();
         QCOMPARE(r.lines.mid(0, 3), (QStringList{"Removed C1.", "Added C1.", "Added R9."}));
-        QCOMPARE(r.lines.value(4), QStringLiteral("3 Warning(s), 0 Error(s)"));
+        // Additions are information; the removal (its tracks go too) warns.
+        QCOMPARE(r.icons.mid(0, 3), (QStringList{"warning", "information", "information"}));
+        QCOMPARE(r.lines.value(4), QStringLiteral("1 Warning(s), 0 Error(s)"));
     }
     QCOMPARE(view->undo_stack()->count(), 2);
     QVERIFY(!view->ratsnest_lines.empty());   // R9's GND pad is not wired yet
@@ -227,6 +247,41 @@ void tst_update_netlist_window::cancel_leaves_the_board()
         fills_after.append(o->fill_lines);
     QCOMPARE(fills_after, fills);
     QCOMPARE(board->groundplanes_unfilled, unfilled);
+}
+
+void tst_update_netlist_window::reopened_board_shows_its_ratsnest()
+{
+    // The example with its tracks taken up: a board that still needs routing.
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("unrouted.mvx"));
+    {
+        myProject project;
+        int type = 0;
+        QVERIFY(read_file(source_path(QStringLiteral("data/Projects/Power_Indicator.mvx")), project, type));
+        myDocument &board = *project.board;
+        QList<myObject *> tracks;
+        for (myObject *o : board.scene)
+            if (o->kind == OBJ_WIRE)
+                tracks.append(o);
+        QVERIFY(!tracks.isEmpty());
+        for (myObject *o : tracks) {
+            o->node1->connections.removeAll(o);
+            o->node2->connections.removeAll(o);
+            board.scene.remove(o);
+        }
+        QVERIFY(write_file(path, project, type));
+    }
+    example_window f;
+    QVERIFY(f.ok);
+    QVERIFY(f.w->open_file(path));
+    QApplication::processEvents();
+    // Shown: the lines are there before any netlist update.
+    myGraphicsView *view = f.show(false);
+    QVERIFY(view);
+    view->viewport()->repaint();
+    QVERIFY(!view->ratsnest_lines.empty());
+    QVERIFY(!view->document()->ratsnest_stale);
+    QCOMPARE(view->undo_stack()->count(), 0);
 }
 
 QTEST_MAIN(tst_update_netlist_window)

@@ -400,7 +400,9 @@ void tst_win_object_prop::results_and_changed_data()
     QTest::newRow("port orientation and shape") << 11 << false << QStringList{"orientation=B", "shape=Input"}
                                                 << QStringList{"text_position=B", "shape=1"} << true;
     QTest::newRow("power show name") << 12 << false << QStringList{"show name=1"} << QStringList{"fill=1", "text_position=R"} << true;
-    QTest::newRow("power shape") << 12 << false << QStringList{"shape=Bar Power"} << QStringList{"shape=4"} << true;
+    QTest::newRow("power shape") << 12 << false << QStringList{"shape=Bar Power"} << QStringList{"shape=4", "text_position=R"} << true;
+    QTest::newRow("ground to ground keeps its side") << 12 << false << QStringList{"shape=Earth Ground"}
+                                                     << QStringList{"shape=2", "text_position=R"} << true;
     QTest::newRow("ground plane grid") << 13 << true << QStringList{"grid=50 thou"} << QStringList{"width=5000"} << true;
     QTest::newRow("ground plane spacing") << 13 << true << QStringList{"pen=10"} << QStringList{"pen_width=1000"} << true;
     QTest::newRow("ground plane net and style") << 13 << true << QStringList{"text=GND", "shape=Thin"}

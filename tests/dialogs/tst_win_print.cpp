@@ -72,6 +72,8 @@ private slots:
     void pdf_page_setup();
     void schematic_fit_label();
     void board_print_to_pdf();
+    void board_print_colour_and_black_layers_data();
+    void board_print_colour_and_black_layers();
     void pdf_name_gets_its_suffix();
 };
 
@@ -203,6 +205,7 @@ void tst_win_print::schematic_fit_label()
     QCOMPARE(d.original_label()->text(), QStringLiteral("Original format: A3"));
     QCOMPARE(d.destination_label()->text(), QStringLiteral("Destination format: A4"));
     QCOMPARE(d.windowTitle(), QStringLiteral("Print to PDF"));
+    QCOMPARE(d.colour_mode(), 'B');   // a sheet is line art: black on white
 }
 
 void tst_win_print::board_print_to_pdf()
@@ -257,6 +260,73 @@ void tst_win_print::board_print_to_pdf()
     QVERIFY(d.result() != int(QDialog::Accepted));
     QVERIFY(!state.reporter.messages.isEmpty());   // the offset field's own message
     QVERIFY(!QFile::exists(out));
+}
+
+void tst_win_print::board_print_colour_and_black_layers_data()
+{
+    QTest::addColumn<QString>("current");   // the board's current layer
+    QTest::addColumn<QString>("copper");    // the copper a black print keeps
+    QTest::newRow("top side") << "CopperTop" << "CopperTop";
+    QTest::newRow("silk top") << "SilkTop" << "CopperTop";
+    QTest::newRow("bottom side") << "CopperBottom" << "CopperBottom";
+    QTest::newRow("mask bottom") << "MaskBottom" << "CopperBottom";
+}
+
+void tst_win_print::board_print_colour_and_black_layers()
+{
+    QFETCH(QString, current);
+    QFETCH(QString, copper);
+    test_state state;
+    auto project = std::make_unique<myProject>();
+    int type = 0;
+    QVERIFY(read_file(source_path(QStringLiteral("data/Projects/Power_Indicator.mvx")), *project, type));
+    myDocument *board = project->entries[1].doc;
+    globals().open_file_type = type;
+    globals().project = std::move(project);
+    globals().current_document = board;
+    board->current_layer = static_cast<unsigned char>(layer_index(current));
+    const auto printable = [&] {
+        QStringList on;
+        for (int l = LAYER_BOARD; l < layer_count; ++l)
+            if (board->layer_state[l][1])
+                on << globals().settings.layers[l].key;
+        return on;
+    };
+    const QStringList all = printable();
+    QCOMPARE(all.size(), 10);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    {
+        win_print d(board, type, &printer, true, nullptr, flags);
+        // A board starts in colour with the layers it had.
+        QCOMPARE(d.colour_mode(), 'C');
+        QCOMPARE(printable(), all);
+        const auto button = [&](const QString &text) {
+            for (QRadioButton *b : d.findChildren<QRadioButton *>())
+                if (b->text() == text)
+                    return b;
+            return static_cast<QRadioButton *>(nullptr);
+        };
+        QVERIFY(button(QStringLiteral("Color"))->isChecked());
+        // In black: the outline and the copper of one side, also in the table.
+        button(QStringLiteral("All colors as black"))->setChecked(true);
+        QCOMPARE(d.colour_mode(), 'B');
+        QCOMPARE(printable(), (QStringList{QStringLiteral("Board"), copper}));
+        int shown = 0;
+        for (int r = 0; r < d.layers()->rowCount(); ++r)
+            shown += d.layers()->item(r, 1) && !d.layers()->item(r, 1)->icon().isNull();
+        QCOMPARE(shown, 2);
+        // Back in gray: the layers it had.
+        button(QStringLiteral("Grayscale"))->setChecked(true);
+        QCOMPARE(d.colour_mode(), 'G');
+        QCOMPARE(printable(), all);
+        // Black again, then Cancel: the next print starts as this one did.
+        button(QStringLiteral("All colors as black"))->setChecked(true);
+        QCOMPARE(printable().size(), 2);
+        d.reject();
+        QCOMPARE(printable(), all);
+    }
+    QCOMPARE(printable(), all);
 }
 
 void tst_win_print::pdf_name_gets_its_suffix()

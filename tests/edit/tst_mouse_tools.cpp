@@ -1149,6 +1149,9 @@ void tst_mouse_tools::insert_node_on_a_wire()
     fixture f;
     QVERIFY(f.ok);
     myObject *w = f.wire(f.node(0, 0), f.node(4 * grid, 0));
+    // The wire's net as the last net computation left it.
+    w->net_key = 5;
+    w->node1->net = w->node2->net = 5;
     if (occupied)
         f.node(2 * grid, 0);
     const QStringList original = f.form();
@@ -1168,6 +1171,10 @@ void tst_mouse_tools::insert_node_on_a_wire()
     node_data *added = f.doc->nodes.last();
     QCOMPARE(added->connections.size(), 2);
     QVERIFY(!f.doc->scene.contains(w));
+    // Both halves, and the node between them, keep the wire's net.
+    QCOMPARE(added->net, 5);
+    for (const myObject *half : added->connections)
+        QCOMPARE(half->net_key, 5);
     if (occupied) {
         // Moved to a grid point of its own nearby.
         QVERIFY(pos(added) != QPoint(2 * grid, 0));
@@ -1184,18 +1191,28 @@ void tst_mouse_tools::insert_node_on_a_wire()
 void tst_mouse_tools::delete_node_data()
 {
     QTest::addColumn<int>("branches");     // wires at the node
-    QTest::newRow("a plain bend is straightened") << 2;
-    QTest::newRow("a junction loses its wires") << 3;
+    QTest::addColumn<int>("first_net");    // the nets of the bend's two wires
+    QTest::addColumn<int>("second_net");
+    QTest::addColumn<int>("straight_net"); // the net of the wire that replaces them
+    QTest::newRow("a plain bend is straightened") << 2 << 5 << 5 << 5;
+    QTest::newRow("a bend of wires not yet netted") << 2 << 0 << 0 << 0;
+    QTest::newRow("a bend, one half netted") << 2 << 0 << 7 << 7;
+    QTest::newRow("a bend joining two nets") << 2 << 5 << 7 << -1;
+    QTest::newRow("a junction loses its wires") << 3 << 5 << 5 << 0;
 }
 
 void tst_mouse_tools::delete_node()
 {
     QFETCH(int, branches);
+    QFETCH(int, first_net);
+    QFETCH(int, second_net);
+    QFETCH(int, straight_net);
     fixture f;
     QVERIFY(f.ok);
     node_data *joint = f.node(2 * grid, 0);
     myObject *first = f.wire(f.node(0, 0), joint);
-    f.wire(joint, f.node(2 * grid, 2 * grid));
+    first->net_key = first_net;
+    f.wire(joint, f.node(2 * grid, 2 * grid))->net_key = second_net;
     if (branches == 3)
         f.wire(joint, f.node(4 * grid, 0));
     const QStringList original = f.form();
@@ -1218,6 +1235,7 @@ void tst_mouse_tools::delete_node()
         QList<QPoint> ends{pos(wires[0]->node1), pos(wires[0]->node2)};
         std::sort(ends.begin(), ends.end(), [](const QPoint &a, const QPoint &b) { return a.y() < b.y(); });
         QCOMPARE(ends, (QList<QPoint>{QPoint(0, 0), QPoint(2 * grid, 2 * grid)}));
+        QCOMPARE(wires[0]->net_key, straight_net);
     } else {
         QVERIFY(wires.isEmpty());
     }

@@ -220,6 +220,7 @@ private slots:
     void deleting_wires_keeps_or_drops_nodes();
     void join_and_undo_data();
     void join_and_undo();
+    void disconnected_wires_keep_their_net();
     void footprint_side_data();
     void footprint_side();
     void commands_act_on_their_own_document();
@@ -735,6 +736,9 @@ void tst_undo_commands::join_and_undo()
         removed->connections.removeAll(loop);
         removed->connections.append(loop);
     }
+    // Only the removed node had a net yet: the joined node carries it.
+    removed->net = 9;
+    kept->net = 0;
     const QStringList s0 = s.form();
     const QRect z_rect = z ? z->bounding_rect : QRect();
 
@@ -743,6 +747,7 @@ void tst_undo_commands::join_and_undo()
     s.stack.push(j);
     s.stack.endMacro();
     QCOMPARE(j->kept_node(), kept);
+    QCOMPARE(kept->net, 9);
     QVERIFY(!s.doc.nodes.contains(removed));
     QVERIFY(kept->connections.contains(w1) && kept->connections.contains(w2));
     QVERIFY(w1->node2 == kept && w2->node1 == kept);
@@ -762,9 +767,11 @@ void tst_undo_commands::join_and_undo()
     QVERIFY2(s.broken().isEmpty(), qPrintable(s.broken()));
     if (loop)
         QCOMPARE(loop->node1, split->new_node());
+    QCOMPARE(split->new_node()->net, 9);
     s.stack.undo();
 
     s.stack.undo();
+    QCOMPARE(kept->net, 0);
     QVERIFY(s.doc.nodes.contains(removed));
     QCOMPARE(w1->node2, a);
     QCOMPARE(w2->node1, b);
@@ -777,6 +784,27 @@ void tst_undo_commands::join_and_undo()
         QVERIFY(extra == 1 ? loop->node1 == b && loop->node2 == a : loop->node1 == removed && loop->node2 == removed);
     QVERIFY2(s.form() == s0, qPrintable(design_form::first_difference(s.form(), s0)));
     QVERIFY2(s.broken().isEmpty(), qPrintable(s.broken()));
+}
+
+void tst_undo_commands::disconnected_wires_keep_their_net()
+{
+    sketch s(false);
+    node_data *pad_node = s.node(0, 0);
+    myObject *pad = s.item(OBJ_PAD, pad_node);
+    pad_node->net = 4;
+    myObject *w = s.wire(pad_node, s.node(20000, 0), LAYER_COPPER_TOP);
+    w->net_key = 4;
+    w->node2->net = 4;
+    const QStringList s0 = s.form();
+    auto *d = new disconnect_pin(pad);
+    s.stack.push(d);
+    QCOMPARE(w->node1, d->new_node());
+    QCOMPARE(d->new_node()->net, 4);
+    QCOMPARE(pad_node->net, 4);
+    QCOMPARE(w->net_key, 4);
+    QVERIFY2(s.broken().isEmpty(), qPrintable(s.broken()));
+    s.stack.undo();
+    QVERIFY2(s.form() == s0, qPrintable(design_form::first_difference(s.form(), s0)));
 }
 
 // ---------------------------------------------------------------------------

@@ -54,6 +54,8 @@ void tst_settings::factory_values_data()
     QTest::newRow("copper pen") << "PCB_pen_width_copper" << 34 << QVariant(1500);
     QTest::newRow("pad drill") << "PCB_pad_drill" << 49 << QVariant(3149);
     QTest::newRow("pad layer to") << "PCB_pad_layer_to" << 48 << QVariant(8);
+    // The Help layer shows on the black board: values and courtyards read.
+    QTest::newRow("help colour") << "PCB_colour_help" << 26 << QVariant(QColor(128, 128, 128));
     QTest::newRow("artistic grid") << "SCH_artistic_grid" << 54 << QVariant(2500.0);
     QTest::newRow("snap") << "PCB_grid_snap" << 58 << QVariant(73);
     QTest::newRow("last") << "PCB_pad_via_filled" << 59 << QVariant(false);
@@ -133,6 +135,7 @@ void tst_settings::general_defaults_fallbacks_data()
     QTest::newRow("colour by name") << "PCB_colour_via" << QVariant("#102030") << QVariant(QColor(16, 32, 48));
     QTest::newRow("flag as word") << "PCB_grid_visible" << QVariant("maybe") << QVariant(true);
     QTest::newRow("flag as false") << "PCB_grid_visible" << QVariant("false") << QVariant(false);
+    QTest::newRow("help colour stored black") << "PCB_colour_help" << QVariant("#000000") << QVariant(QColor(0, 0, 0));
     QTest::newRow("real as word") << "PCB_grid_size" << QVariant("fine") << QVariant(50.0);
 }
 

@@ -68,6 +68,8 @@ private slots:
     void only_selected();
     void board_and_drills();
     void file_names();
+    void layers_in_use_start_ticked_data();
+    void layers_in_use_start_ticked();
     void writing_files();
     void cancel_writes_nothing();
     void beyond_the_format_keeps_the_old_file();
@@ -377,6 +379,59 @@ void tst_gerber_plot::file_names()
     s.doc->layer_state[LAYER_COPPER_TOP][2] = 1;
     s.doc->layer_state[LAYER_WIRE][2] = 1;   // not a board layer
     QCOMPARE(gerber_flagged_layers(*s.doc), (QList<int>{LAYER_SILK_TOP, LAYER_COPPER_TOP}));
+}
+
+void tst_gerber_plot::layers_in_use_start_ticked_data()
+{
+    using L = QList<int>;
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<L>("flagged_before");
+    QTest::addColumn<L>("in_use");
+    QTest::addColumn<L>("flagged_after");
+    const L none;
+    // An empty board: nothing to tick.
+    QTest::newRow("empty board") << "" << none << none << none;
+    // A surface pad opens the mask beside its copper.
+    QTest::newRow("surface pad") << "smd" << none << L{LAYER_MASK_TOP, LAYER_COPPER_TOP}
+                                 << L{LAYER_MASK_TOP, LAYER_COPPER_TOP};
+    QTest::newRow("outline, silk, through pad")
+        << "outline silk through" << none
+        << L{LAYER_BOARD, LAYER_SILK_TOP, LAYER_MASK_TOP, LAYER_COPPER_TOP, LAYER_COPPER_BOTTOM, LAYER_MASK_BOTTOM}
+        << L{LAYER_BOARD, LAYER_SILK_TOP, LAYER_MASK_TOP, LAYER_COPPER_TOP, LAYER_COPPER_BOTTOM, LAYER_MASK_BOTTOM};
+    // A value on Help is never plotted: Help holds nothing to write.
+    QTest::newRow("value on help") << "value" << none << none << none;
+    // The user's own ticks are kept, even on an empty layer.
+    QTest::newRow("ticked by the user") << "outline silk" << L{LAYER_PASTE_BOTTOM}
+                                        << L{LAYER_BOARD, LAYER_SILK_TOP} << L{LAYER_PASTE_BOTTOM};
+}
+
+void tst_gerber_plot::layers_in_use_start_ticked()
+{
+    QFETCH(QString, what);
+    QFETCH(QList<int>, flagged_before);
+    QFETCH(QList<int>, in_use);
+    QFETCH(QList<int>, flagged_after);
+    scratch s;
+    myDocument &d = *s.doc;
+    if (what.contains(QLatin1String("outline")))
+        shape(d, OBJ_RECTANGLE, LAYER_BOARD, 0, 0, 100000, 80000, 500, false);
+    if (what.contains(QLatin1String("silk")))
+        shape(d, OBJ_RECTANGLE, LAYER_SILK_TOP, 1000, 1000, 5000, 5000, 500, false);
+    if (what.contains(QLatin1String("through")))
+        pad(d, nullptr, OBJ_PAD, 20000, 20000, LAYER_COPPER_TOP, LAYER_COPPER_BOTTOM, PAD_ROUND, 6000, 6000, 3000);
+    if (what.contains(QLatin1String("smd")))
+        pad(d, nullptr, OBJ_PAD, 20000, 20000, LAYER_COPPER_TOP, LAYER_COPPER_TOP, PAD_RECTANGLE, 6000, 4000, 0);
+    if (what.contains(QLatin1String("value"))) {
+        myObject *v = d.create_object(OBJ_VALUE);
+        v->layer = v->layer_to = LAYER_HELP;
+        v->text = QStringLiteral("10k");
+        io_fixtures::place(d, v);
+    }
+    for (int l : flagged_before)
+        d.layer_state[l][2] = 1;
+    QCOMPARE(gerber_layers_in_use(d), in_use);
+    flag_gerber_layers_in_use(d);
+    QCOMPARE(gerber_flagged_layers(d), flagged_after);
 }
 
 void tst_gerber_plot::writing_files()

@@ -78,6 +78,8 @@ private slots:
     void paper_data();
     void paper();
     void same_picture_as_render();
+    void board_colour_and_black_data();
+    void board_colour_and_black();
     void failures_data();
     void failures();
     void failed_write_keeps_the_old_file();
@@ -167,6 +169,45 @@ void tst_cli_pdf::same_picture_as_render()
     // pixels, so the edges of slanted tracks may reach one pixel further.
     QCOMPARE(strays(shown, printed, screen_ink, paper_ink), 0);
     QCOMPARE(strays(printed, shown, visible_paper_ink, screen_ink, 2), 0);
+}
+
+void tst_cli_pdf::board_colour_and_black_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("coloured");   // some ink is neither black nor grey
+    QTest::newRow("board at its defaults") << QStringList{} << true;
+    QTest::newRow("board in colour") << QStringList{"--colour", "color"} << true;
+    QTest::newRow("board in black") << QStringList{"--colour", "black"} << false;
+}
+
+// A board printed as it starts is in colour; in black it shows its outline
+// and top copper only, not every layer merged into one dark slab.
+void tst_cli_pdf::board_colour_and_black()
+{
+    QFETCH(QStringList, options);
+    QFETCH(bool, coloured);
+    QTemporaryDir dir;
+    auto print = [&](const QString &name, const QStringList &more) {
+        const QString pdf = dir.filePath(name);
+        const cli_result r = run_cli(QStringList{QStringLiteral("pdf"), example, pdf, QStringLiteral("--document"),
+                                                 QStringLiteral("2")} + more);
+        return r.code == 0 ? raster(pdf, 50) : QImage();
+    };
+    const QImage image = print(QStringLiteral("board.pdf"), options);
+    const QImage full = print(QStringLiteral("full.pdf"), {QStringLiteral("--colour"), QStringLiteral("gray")});
+    QVERIFY(!image.isNull() && !full.isNull());
+    int ink = 0, colour = 0, full_ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            ink += (c & 0xffffff) != 0xffffff;
+            colour += qRed(c) != qGreen(c) || qGreen(c) != qBlue(c);
+            full_ink += (full.pixel(x, y) & 0xffffff) != 0xffffff;
+        }
+    QVERIFY(ink > 100);
+    QCOMPARE(colour > 0, coloured);
+    if (!coloured)
+        QVERIFY2(ink * 2 < full_ink, qPrintable(QStringLiteral("%1 of %2").arg(ink).arg(full_ink)));
 }
 
 void tst_cli_pdf::failures_data()

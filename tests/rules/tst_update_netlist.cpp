@@ -170,9 +170,14 @@ void tst_update_netlist::messages()
     QVERIFY2(r.messages[0].text.startsWith(message), qPrintable(r.messages[0].text));
     if (message.endsWith(QLatin1Char(' ')))
         QVERIFY2(r.messages[0].text.size() > message.size() + 3, "the reader's reason follows");
-    QCOMPARE(r.messages[0].kind, error ? report_kind::critical : report_kind::warning);
+    // A footprint added as asked is information, not a warning.
+    const bool added = message == QLatin1String("Added U1.");
+    QCOMPARE(r.messages[0].kind,
+             error ? report_kind::critical : added ? report_kind::information : report_kind::warning);
     QCOMPARE(r.has_error(), error);
+    QCOMPARE(r.warnings(), !error && !added ? 1 : 0);
     QCOMPARE(r.messages[1].text, QStringLiteral("Added U2."));
+    QCOMPARE(r.messages[1].kind, report_kind::information);
     QCOMPARE(d.project.board->components.size(), message == QLatin1String("Added U1.") ? 2 : 1);
     QVERIFY(!r.list_lines().contains(netlist_success_text()));
 }
@@ -189,8 +194,11 @@ void tst_update_netlist::success_and_counts()
     d.s1.wire(pin_node(r2, 2), gnd);
     netlist_report r = d.update(lib_);
     QCOMPARE(texts(r), (QStringList{"Added R1.", "Added R2."}));
+    // Additions are not counted as warnings.
+    QCOMPARE(r.list_lines(), (QStringList{"Added R1.", "Added R2.", "-------------------------",
+                                          "0 Warning(s), 0 Error(s)"}));
     r = d.update(lib_);
-    QCOMPARE(r.list_lines(), (QStringList{"Netlist updated succesfully", "-------------------------",
+    QCOMPARE(r.list_lines(), (QStringList{"Netlist updated successfully", "-------------------------",
                                           "0 Warning(s), 0 Error(s)"}));
     QCOMPARE(r.summary_text(), QStringLiteral("4 Pad(s), 0 Via(s), 2 Net(s)"));
     QCOMPARE(r.ratsnest_text(), QStringLiteral("2 Active Ratsnests(s), 0 Wired Ratsnests(s)"));

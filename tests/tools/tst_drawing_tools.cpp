@@ -463,11 +463,18 @@ void tst_drawing_tools::insertion_rejected_or_changed_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("title");
     QTest::addColumn<char>("position");
-    QTest::newRow("port accepted") << V::tool_port << true << int(OBJ_PORT) << "Insert Module Port" << 'R';
-    QTest::newRow("port rejected") << V::tool_port << false << int(OBJ_PORT) << "Insert Module Port" << 'R';
-    QTest::newRow("power accepted") << V::tool_power << true << int(OBJ_POWER) << "Insert Power" << 'L';
-    QTest::newRow("power rejected") << V::tool_power << false << int(OBJ_POWER) << "Insert Power" << 'L';
-    QTest::newRow("text rejected") << V::tool_text << false << int(OBJ_TEXT) << "Insert Text" << 'R';
+    QTest::addColumn<bool>("tick");        // "Show Name?" ticked in the dialog
+    QTest::addColumn<bool>("shows_name");  // the new object's `fill`
+    QTest::addColumn<int>("shape");        // chosen in the dialog
+    QTest::newRow("port accepted") << V::tool_port << true << int(OBJ_PORT) << "Insert Module Port" << 'R' << true << false << 2;
+    QTest::newRow("port rejected") << V::tool_port << false << int(OBJ_PORT) << "Insert Module Port" << 'R' << true << false << 2;
+    // Grounds hang down from their node; supplies stand up from it.
+    QTest::newRow("power accepted") << V::tool_power << true << int(OBJ_POWER) << "Insert Power" << 'L' << false << false << 2;
+    QTest::newRow("power accepted, name shown") << V::tool_power << true << int(OBJ_POWER) << "Insert Power" << 'L' << true << true << 0;
+    QTest::newRow("bar power points up") << V::tool_power << true << int(OBJ_POWER) << "Insert Power" << 'R' << true << true << int(POWER_BAR);
+    QTest::newRow("circle power points up") << V::tool_power << true << int(OBJ_POWER) << "Insert Power" << 'R' << false << false << int(POWER_CIRCLE);
+    QTest::newRow("power rejected") << V::tool_power << false << int(OBJ_POWER) << "Insert Power" << 'L' << true << false << 2;
+    QTest::newRow("text rejected") << V::tool_text << false << int(OBJ_TEXT) << "Insert Text" << 'R' << false << false << 2;
 }
 
 void tst_drawing_tools::insertion_rejected_or_changed()
@@ -477,13 +484,17 @@ void tst_drawing_tools::insertion_rejected_or_changed()
     QFETCH(int, kind);
     QFETCH(QString, title);
     QFETCH(char, position);
+    QFETCH(bool, tick);
+    QFETCH(bool, shows_name);
+    QFETCH(int, shape);
     tools_fixture f(true);
     QVERIFY(f.ok);
     f.view->set_tool(tool);
     f.window.accept = accept;
-    f.window.change = [](object_properties &v) {
+    f.window.change = [tick, shape](object_properties &v) {
         v.text = QStringLiteral("VCC");
-        v.shape = 2;
+        v.shape = static_cast<unsigned char>(shape);
+        v.fill = tick;
         v.layer = LAYER_HELP;   // not a field these tools take
     };
     const QStringList before = f.form();
@@ -501,9 +512,10 @@ void tst_drawing_tools::insertion_rejected_or_changed()
     QCOMPARE(added.size(), 1);
     const myObject &o = *added[0];
     QCOMPARE(o.text, QStringLiteral("VCC"));
-    QCOMPARE(int(o.shape), 2);
+    QCOMPARE(int(o.shape), shape);
     QCOMPARE(int(o.layer), int(LAYER_NORMAL));
     QCOMPARE(o.text_position, position);
+    QCOMPARE(o.fill, shows_name);
     QCOMPARE(QPoint(o.x1, o.y1), QPoint(20000, 10000));
     // A new node of its own at the click.
     QVERIFY(o.node1);

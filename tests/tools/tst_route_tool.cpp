@@ -6,6 +6,7 @@
 // via, the routed-net highlight and the dynamic ratsnest.
 #include "../edit/view_fixture.h"
 #include "edit/selection.h"
+#include "edit/snapping.h"
 #include "edit/undo_commands.h"
 #include "model/report.h"
 #include "rules/board_nets.h"
@@ -129,6 +130,10 @@ private slots:
     void highlight_and_dynamic_ratsnest();
     void route_menu_after_the_document_kind();
     void pad_net_survives_a_split_and_a_route_start();
+    void track_bend_data();
+    void track_bend();
+    void tracks_to_and_from_off_grid_pads_keep_45_degrees_data();
+    void tracks_to_and_from_off_grid_pads_keep_45_degrees();
 };
 
 // ---------------------------------------------------------------------------
@@ -553,6 +558,94 @@ void tst_route_tool::pad_net_survives_a_split_and_a_route_start()
     f.stack()->undo();
     QCOMPARE(pad->node1, node);
     QCOMPARE(node->net, 3);
+}
+
+void tst_route_tool::track_bend_data()
+{
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<bool>("diagonal_at_end");
+    QTest::addColumn<bool>("bent");
+    QTest::addColumn<QPoint>("bend");
+    QTest::newRow("horizontal") << QPoint(0, 0) << QPoint(10000, 0) << true << false << QPoint();
+    QTest::newRow("vertical") << QPoint(0, 0) << QPoint(0, -10000) << false << false << QPoint();
+    QTest::newRow("diagonal") << QPoint(0, 0) << QPoint(-7000, 7000) << true << false << QPoint();
+    QTest::newRow("steep, diagonal at the end") << QPoint(0, 0) << QPoint(2000, 10000) << true << true << QPoint(0, 8000);
+    QTest::newRow("steep, diagonal at the start") << QPoint(0, 0) << QPoint(2000, 10000) << false << true << QPoint(2000, 2000);
+    QTest::newRow("shallow left up, at the end") << QPoint(0, 0) << QPoint(-10000, -3000) << true << true << QPoint(-7000, 0);
+    QTest::newRow("shallow left up, at the start") << QPoint(0, 0) << QPoint(-10000, -3000) << false << true << QPoint(-3000, -3000);
+    QTest::newRow("far apart") << QPoint(-1900000000, 0) << QPoint(1900000000, 10) << true << true << QPoint(1899999990, 0);
+}
+
+void tst_route_tool::track_bend()
+{
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(bool, diagonal_at_end);
+    QFETCH(bool, bent);
+    QFETCH(QPoint, bend);
+    QPoint b(12345, 678);
+    QCOMPARE(route_tool::track_bend(from, to, diagonal_at_end, &b), bent);
+    if (bent)
+        QCOMPARE(b, bend);
+}
+
+void tst_route_tool::tracks_to_and_from_off_grid_pads_keep_45_degrees_data()
+{
+    QTest::addColumn<bool>("from_pad");   // the route starts on the pad, else ends there
+    QTest::addColumn<bool>("drc");        // realtime DRC on
+    QTest::newRow("leaving the pad") << true << false;
+    QTest::newRow("arriving at the pad") << false << false;
+    QTest::newRow("arriving at the pad, DRC on") << false << true;
+}
+
+// A pad off the grid (an SMD part placed by its own origin): the track
+// between it and a grid point runs straight on the grid and bends by 45
+// degrees at the pad, never at a slant.
+void tst_route_tool::tracks_to_and_from_off_grid_pads_keep_45_degrees()
+{
+    QFETCH(bool, from_pad);
+    QFETCH(bool, drc);
+    route_fixture f(false, 0.01);
+    QVERIFY(f.ok);
+    globals().settings.live.PCB_grid_snap = 'I';   // grid, or a node under the pointer
+    globals().drc.realtime_on = drc;
+    const int g = nearest_grid(f.view.get(), 5000, 0).x();   // one grid step
+    QVERIFY(g > 0);
+    const QPoint pad_at(3 * g + g / 3, g / 4);
+    myObject *pad = f.net_pad(pad_at.x(), pad_at.y(), 1, 4000);
+    // Leaving: toward a grid point well off the 45-degree lines from the
+    // pad. Arriving: from the grid column beside the pad, straight down.
+    const QPoint far_point = from_pad ? QPoint(-2 * g, -6 * g) : QPoint(3 * g, -6 * g);
+    // Arriving, the route starts on a pad of the same net on the grid.
+    if (!from_pad)
+        f.net_pad(far_point.x(), far_point.y(), 1, 2000);
+    if (from_pad)
+        f.route({pad_at, far_point});
+    else
+        f.route({far_point, pad_at});
+    if (from_pad)
+        f.view->finish_operation();
+    QVERIFY(!f.routing());
+    QVERIFY(f.prompts().isEmpty());
+    const QList<myObject *> tracks = f.wires();
+    QCOMPARE(tracks.size(), 2);
+    for (const myObject *w : tracks) {
+        const int dx = std::abs(w->node2->x - w->node1->x), dy = std::abs(w->node2->y - w->node1->y);
+        QVERIFY2(dx == 0 || dy == 0 || dx == dy, qPrintable(QStringLiteral("%1 x %2").arg(dx).arg(dy)));
+    }
+    // One chain from the grid point to the pad; the diagonal touches the pad.
+    for (const myObject *w : tracks) {
+        const bool at_pad = w->node1 == pad->node1 || w->node2 == pad->node1;
+        const bool diagonal = w->node1->x != w->node2->x && w->node1->y != w->node2->y;
+        QCOMPARE(diagonal, at_pad);
+        QCOMPARE(w->net_key, 1);
+    }
+    QCOMPARE(pad->node1->connections.size(), 1);
+    // One step of the history, one Undo takes both legs away.
+    QCOMPARE(f.stack()->count(), 1);
+    f.stack()->undo();
+    QVERIFY(f.wires().isEmpty());
 }
 
 QTEST_MAIN(tst_route_tool)
