@@ -182,5 +182,5 @@ int run(const QStringList &args)
 }
 
 const cli_registration reg({"make-example", "OUT.mvx",
-                            "write the example project (USB power indicator)", run});
+                            "write the example project (USB power indicator)", run, cli_group::files});
 }
