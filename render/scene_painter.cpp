@@ -256,32 +256,21 @@ void collect(const scene_pass &s)
     }
 }
 
-// A colour each of whose channels is 0 or 255.
-bool pure_colour(const QColor &c)
+// How much of a Draft-mode copper image covers what lies under it. The
+// layers are laid over each other, not mixed by colour arithmetic (which
+// turned green over red into the silk's yellow): the top copper, laid last,
+// stays nearly opaque, so its tracks keep their own hue over a filled bottom
+// plane, with enough of the bottom showing through to see it is there; the
+// current layer is the strongest of the two.
+//
+//   layer           current   not current
+//   top copper       0.85       0.70
+//   bottom copper    0.85       0.55
+qreal copper_opacity(const myDocument &doc, int layer)
 {
-    auto pure = [](int v) { return v == 0 || v == 255; };
-    return c.alpha() == 255 && pure(c.red()) && pure(c.green()) && pure(c.blue());
-}
-
-// How a Draft-mode copper image is mixed onto the view: by exclusion,
-// S + D - 2SD. Where every pixel of the image is transparent or opaque in a
-// colour whose channels are 0 or 255 (the image is painted without
-// antialiasing, so only the layer colour and its lightened form occur),
-// exclusion is exactly a bitwise XOR of the colours, which the raster engine
-// does many times faster than the general blend.
-QPainter::CompositionMode mixing_mode(const scene_pass &s, QPainter &p, int layer,
-                                      const QVector<myObject *> &objects)
-{
-    const QPaintEngine *engine = p.paintEngine();
-    bool exact = engine && engine->hasFeature(QPaintEngine::RasterOpModes) && pure_colour(layer_colour(layer));
-    if (exact && s.highlight && !pure_colour(layer_colour(layer).lighter(150))) {
-        for (const myObject *o : objects)
-            if (o->marked) {
-                exact = false;
-                break;
-            }
-    }
-    return exact ? QPainter::RasterOp_SourceXorDestination : QPainter::CompositionMode_Exclusion;
+    if (doc.current_layer == layer)
+        return 0.85;
+    return layer == LAYER_COPPER_TOP ? 0.70 : 0.55;
 }
 
 bool layer_flag(const myDocument &doc, int layer, bool print)
@@ -304,10 +293,10 @@ void paint_layers(const scene_pass &s, QPainter &p, const view_geometry &view, b
             paint_layer_objects(s, p, l, layer_objects[l]);
             continue;
         }
-        // Draft mode: copper is painted apart and mixed in, so that top and
-        // bottom copper show through each other. Only the part of the image
-        // the layer's objects reach is cleared and mixed: the rest would be
-        // transparent and change nothing.
+        // Draft mode: copper is painted apart and laid over the layers below
+        // it, so that top and bottom copper show through each other. Only
+        // the part of the image the layer's objects reach is cleared and
+        // laid: the rest would be transparent and change nothing.
         const QVector<myObject *> &objects = layer_objects[l];
         const QRect device(QPoint(0, 0), view.viewport);
         QRect dirty;
@@ -338,9 +327,10 @@ void paint_layers(const scene_pass &s, QPainter &p, const view_geometry &view, b
             ip.setClipRect(dirty);
             paint_layer_objects(s, ip, l, objects);
         }
-        p.setCompositionMode(mixing_mode(s, p, l, objects));
+        const qreal opacity = p.opacity();
+        p.setOpacity(opacity * copper_opacity(s.doc, l));
         p.drawImage(dirty.topLeft(), image, dirty);
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.setOpacity(opacity);
     }
 }
 

@@ -79,7 +79,8 @@ void tst_cli_output_folder::folder_that_cannot_be_made()
     QFETCH(QString, command);
     QFETCH(QStringList, options);
     // A file stands where a parent folder would have to be.
-    const QString file = dir_.filePath(QStringLiteral("in_the_way_") + QString::number(QTest::currentDataTag()[0]));
+    static int row = 0;
+    const QString file = dir_.filePath(QStringLiteral("in_the_way_%1").arg(++row));
     {
         QFile f(file);
         QVERIFY(f.open(QIODevice::WriteOnly));
