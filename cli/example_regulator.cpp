@@ -21,6 +21,9 @@ using cli_build::builder;
 
 int mm(double v) { return qRound(v * 3937.0); }
 
+// How a symbol is laid on the sheet.
+enum class lay { as_drawn, upright, mirrored };
+
 // One part of the circuit: what the user picks in the library browser and
 // types into the component dialog.
 struct part {
@@ -29,20 +32,39 @@ struct part {
     const char *symbol;      // relative to the symbol folder
     const char *footprint;   // the device's link, relative to the footprint folder
     int x, y;                // where the symbol's anchor goes on the sheet
-    bool upright;            // turned a quarter so that pin 1 (or 2, for diodes) is on top
+    lay how;                 // upright: a quarter turn, pin 1 (a diode's anode) on top
 };
 
 // The sheet, in internal units: the supply rails run along y = 180000.
 const part parts[] = {
-    {"J1", "IN 9-15V", "Connector/Header_1x2.ssf", "Header/HDRV2W64P254_1X2.pff", 60000, 180000, false},
-    {"C1", "100u 25V", "Passive/Capacitor_Polarised.ssf", "Radial/CAPPRD254W50D500H1100.pff", 100000, 210000, true},
-    {"C2", "330n", "Passive/Capacitor.ssf", "Chip/CAPC2012X125N.pff", 130000, 210000, true},
-    {"U1", "7805", "Power/78xx.ssf", "TO/TO254P1016X460-3.pff", 200000, 180000, false},
-    {"C3", "100n", "Passive/Capacitor.ssf", "Chip/CAPC2012X125N.pff", 290000, 210000, true},
-    {"R1", "1k", "Passive/Resistor.ssf", "Chip/RESC2012X70N.pff", 330000, 210000, true},
-    {"D1", "LED red", "Diode/LED.ssf", "Diode/LEDC2012X80N.pff", 330000, 290000, true},
-    {"J2", "OUT 5V", "Connector/Header_1x2.ssf", "Header/HDRV2W64P254_1X2.pff", 400000, 180000, false},
+    {"J1", "IN 9-15V", "Connector/Header_1x2.ssf", "Header/HDRV2W64P254_1X2.pff", 60000, 180000, lay::mirrored},
+    {"C1", "100u 25V", "Passive/Capacitor_Polarised.ssf", "Radial/CAPPRD254W50D500H1100.pff", 110000, 210000,
+     lay::upright},
+    {"C2", "330n", "Passive/Capacitor.ssf", "Chip/CAPC2012X125N.pff", 160000, 210000, lay::upright},
+    {"U1", "7805", "Power/78xx.ssf", "TO/TO254P1016X460-3.pff", 250000, 180000, lay::as_drawn},
+    {"C3", "100n", "Passive/Capacitor.ssf", "Chip/CAPC2012X125N.pff", 340000, 210000, lay::upright},
+    {"R1", "1k", "Passive/Resistor.ssf", "Chip/RESC2012X70N.pff", 390000, 210000, lay::upright},
+    {"D1", "LED red", "Diode/LED.ssf", "Diode/LEDC2012X80N.pff", 390000, 290000, lay::upright},
+    {"J2", "OUT 5V", "Connector/Header_1x2.ssf", "Header/HDRV2W64P254_1X2.pff", 470000, 180000, lay::as_drawn},
 };
+
+// Mirrors a component about the vertical line through its anchor.
+void mirror(myDocument &d, myComponent &c)
+{
+    const int ax = c.anchor.x(), ay = c.anchor.y();
+    QSet<node_data *> done;
+    for (myObject *o : c.objects) {
+        o->mirror(ax, ay, true, d.is_schematic);
+        for (node_data *n : {o->node1, o->node2})
+            if (n && !done.contains(n)) {
+                done.insert(n);
+                mirror_point(n->x, n->y, ax, ay, true);
+            }
+    }
+    for (myObject *o : c.objects)
+        o->refresh(&d);
+    c.refresh_bounds();
+}
 
 // Turns a component a quarter about its anchor: objects, their nodes once.
 void turn(myDocument &d, myComponent &c, bool clockwise)
@@ -75,9 +97,11 @@ node_data *terminal(const myComponent &c, int number)
 myComponent *place_symbol(myDocument &d, const part &p, int idstamp, QString &error)
 {
     const QString path = globals().symbol_library_dir + QLatin1Char('/') + QLatin1String(p.symbol);
-    myProject scratch;
-    int type = FILE_NONE;
-    if (!read_file(path, scratch, type) || scratch.entries.isEmpty() || !scratch.entries.first().doc) {
+    // Read as Insert Component reads it: into a scratch sheet of the project.
+    myDocument scratch(true);
+    read_options how;
+    how.host_file_type = FILE_PROJECT;
+    if (!import_file(path, scratch, nullptr, how)) {
         error = QStringLiteral("Cannot read the symbol %1.").arg(path);
         return nullptr;
     }
@@ -87,7 +111,7 @@ myComponent *place_symbol(myDocument &d, const part &p, int idstamp, QString &er
     proto.footprint_link = QLatin1String(p.footprint);
     proto.idstamp = idstamp;
     QList<node_data *> nodes;
-    myComponent *c = copy_footprint(d, *scratch.entries.first().doc, &proto, nodes);
+    myComponent *c = copy_footprint(d, scratch, &proto, nodes);
     if (!c) {
         error = QStringLiteral("The symbol %1 holds no component.").arg(path);
         return nullptr;
@@ -97,7 +121,9 @@ myComponent *place_symbol(myDocument &d, const part &p, int idstamp, QString &er
     for (myObject *o : c->objects)
         d.scene.add(o);
     d.nodes.append(nodes);
-    if (p.upright) {
+    if (p.how == lay::mirrored)
+        mirror(d, *c);
+    if (p.how == lay::upright) {
         // Pin 1 (a diode's anode, pin 2) ends up on top.
         const int top = QByteArray(p.symbol).contains("Diode/") ? 2 : 1, other = 3 - top;
         turn(d, *c, true);
@@ -127,22 +153,22 @@ bool build_schematic(myDocument *d, QHash<QString, myComponent *> &placed, QStri
     auto pin = [&](const char *ident, int number) { return terminal(*placed.value(QLatin1String(ident)), number); };
     const int rail = 180000;
 
-    // VIN: from J1 round its body to the input capacitors and U1.
-    node_data *vin = b.node(70000, rail);
-    b.route(pin("J1", 1), {{30000, 180000}, {30000, 160000}, {70000, 160000}}, vin, LAYER_WIRE, 0);
+    // VIN: from J1 to the input capacitors and U1.
+    node_data *vin = b.node(90000, rail);
+    b.wire(pin("J1", 1), vin, LAYER_WIRE, 0);
     b.wire(vin, pin("C1", 1), LAYER_WIRE, 0);
     b.wire(pin("C1", 1), pin("C2", 1), LAYER_WIRE, 0);
     b.wire(pin("C2", 1), pin("U1", 1), LAYER_WIRE, 0);
-    myObject *vin_name = b.power(70000, 140000, QStringLiteral("VIN"), POWER_BAR, 'R', true);
-    b.route(vin_name->node1, {{70000, 160000}}, vin, LAYER_WIRE, 0);
+    myObject *vin_name = b.power(90000, 150000, QStringLiteral("VIN"), POWER_BAR, 'R', true);
+    b.wire(vin_name->node1, vin, LAYER_WIRE, 0);
 
     // +5V: from U1 to the output capacitor, the LED and J2.
-    node_data *out = b.node(260000, rail);
+    node_data *out = b.node(310000, rail);
     b.wire(pin("U1", 3), out, LAYER_WIRE, 0);
     b.wire(out, pin("C3", 1), LAYER_WIRE, 0);
     b.wire(pin("C3", 1), pin("R1", 1), LAYER_WIRE, 0);
     b.wire(pin("R1", 1), pin("J2", 1), LAYER_WIRE, 0);
-    myObject *out_name = b.power(260000, 150000, QStringLiteral("+5V"), POWER_BAR, 'R', true);
+    myObject *out_name = b.power(310000, 150000, QStringLiteral("+5V"), POWER_BAR, 'R', true);
     b.wire(out_name->node1, out, LAYER_WIRE, 0);
 
     // The LED under its resistor.
@@ -153,18 +179,18 @@ bool build_schematic(myDocument *d, QHash<QString, myComponent *> &placed, QStri
         myObject *g = b.power(x, y, QStringLiteral("GND"), POWER_GROUND, 'L', false);
         b.route(from, corners, g->node1, LAYER_WIRE, 0);
     };
-    ground(pin("J1", 2), {{30000, 190000}}, 30000, 260000);
-    ground(pin("C1", 2), {}, 100000, 260000);
-    ground(pin("C2", 2), {}, 130000, 260000);
-    ground(pin("U1", 2), {}, 200000, 260000);
-    ground(pin("C3", 2), {}, 290000, 260000);
-    ground(pin("D1", 1), {}, 330000, 340000);
-    ground(pin("J2", 2), {{370000, 190000}}, 370000, 260000);
+    ground(pin("J1", 2), {}, 80000, 260000);
+    ground(pin("C1", 2), {}, 110000, 260000);
+    ground(pin("C2", 2), {}, 160000, 260000);
+    ground(pin("U1", 2), {}, 250000, 260000);
+    ground(pin("C3", 2), {}, 340000, 260000);
+    ground(pin("D1", 1), {}, 390000, 340000);
+    ground(pin("J2", 2), {{430000, 190000}}, 430000, 260000);
 
-    b.text(nullptr, OBJ_TEXT, LAYER_NORMAL, 30000, 380000, 10,
+    b.text(nullptr, OBJ_TEXT, LAYER_NORMAL, 60000, 380000, 10,
            QStringLiteral("9 to 15 V in on J1, a steady 5 V out on J2; D1 lights while U1 regulates."));
     // The sheet is centred on the origin: put the circuit in its middle.
-    b.shift(-220000, -260000);
+    b.shift(-270000, -260000);
     b.refresh();
     return true;
 }
