@@ -210,11 +210,13 @@ void paint_junctions(const scene_pass &s, QPainter &p)
     }
 }
 
-// The image copper layers are mixed through in Draft mode; kept between
-// paints and made again when the viewport changes size.
-QImage &draft_image(const QSize &size)
+// The images the two copper layers are painted into in Draft mode (0 top,
+// 1 bottom); kept between paints and made again when the viewport changes
+// size.
+QImage &draft_image(const QSize &size, int which)
 {
-    static QImage image;
+    static QImage images[2];
+    QImage &image = images[which];
     if (image.size() != size)
         image = QImage(size, QImage::Format_ARGB32_Premultiplied);
     return image;
@@ -256,21 +258,15 @@ void collect(const scene_pass &s)
     }
 }
 
-// How much of a Draft-mode copper image covers what lies under it. The
-// layers are laid over each other, not mixed by colour arithmetic (which
-// turned green over red into the silk's yellow): the top copper, laid last,
-// stays nearly opaque, so its tracks keep their own hue over a filled bottom
-// plane, with enough of the bottom showing through to see it is there; the
-// current layer is the strongest of the two.
-//
-//   layer           current   not current
-//   top copper       0.85       0.70
-//   bottom copper    0.85       0.55
-qreal copper_opacity(const myDocument &doc, int layer)
+// Draft mode lays the top copper over the bottom copper instead of mixing
+// their colours by arithmetic (which turned green over red into the silk's
+// yellow): each layer alone shows its own colour; where top copper lies over
+// bottom copper it covers it at this strength, so its tracks keep their own
+// hue over a filled bottom plane while the plane still shows through. The
+// bottom shows through more while it is the current layer.
+qreal top_copper_cover(const myDocument &doc)
 {
-    if (doc.current_layer == layer)
-        return 0.85;
-    return layer == LAYER_COPPER_TOP ? 0.70 : 0.55;
+    return doc.current_layer == LAYER_COPPER_BOTTOM ? 0.7 : 0.8;
 }
 
 bool layer_flag(const myDocument &doc, int layer, bool print)
@@ -286,6 +282,8 @@ void paint_layers(const scene_pass &s, QPainter &p, const view_geometry &view, b
                 paint_layer_objects(s, p, l, layer_objects[l]);
         return;
     }
+    // Where this paint put bottom copper into its image (nothing yet).
+    QRect bottom_dirty;
     for (int l = LAYER_HELP; l >= LAYER_BOARD; --l) {
         if (!layer_flag(s.doc, l, print))
             continue;
@@ -317,7 +315,8 @@ void paint_layers(const scene_pass &s, QPainter &p, const view_geometry &view, b
         dirty &= device;
         if (dirty.isEmpty())
             continue;
-        QImage &image = draft_image(view.viewport);
+        const bool top = l == LAYER_COPPER_TOP;
+        QImage &image = draft_image(view.viewport, top ? 0 : 1);
         {
             QPainter ip(&image);
             hints_off(ip);
@@ -326,11 +325,19 @@ void paint_layers(const scene_pass &s, QPainter &p, const view_geometry &view, b
             ip.setCompositionMode(QPainter::CompositionMode_SourceOver);
             ip.setClipRect(dirty);
             paint_layer_objects(s, ip, l, objects);
+            // Over bottom copper the top copper lets some of it through: its
+            // image is thinned there, by the bottom image as a mask.
+            const QRect both = top ? dirty & bottom_dirty : QRect();
+            if (!both.isEmpty()) {
+                ip.setClipRect(both);
+                ip.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+                ip.setOpacity(1.0 - top_copper_cover(s.doc));
+                ip.drawImage(both.topLeft(), draft_image(view.viewport, 1), both);
+            }
         }
-        const qreal opacity = p.opacity();
-        p.setOpacity(opacity * copper_opacity(s.doc, l));
+        if (!top)
+            bottom_dirty = dirty;
         p.drawImage(dirty.topLeft(), image, dirty);
-        p.setOpacity(opacity);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "model/globals.h"
 #include "support/test_support.h"
 #include "tools/placing_tool.h"
+#include <QAction>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -478,7 +479,7 @@ void tst_component_commands::double_click_opens_properties()
     double_click(note->bounding_rect.center());
     QCOMPARE(opened, (QStringList{"component", "object"}));
     // Empty paper: nothing is selected, nothing opens.
-    double_click(note->bounding_rect.center() + QPoint(0, 60000));
+    double_click(note->bounding_rect.bottomRight() + QPoint(12000, 12000));
     QCOMPARE(opened.size(), 2);
     // Another tool keeps its own meaning of the clicks.
     f.w->a_actions_zoom->trigger();

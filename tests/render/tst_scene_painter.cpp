@@ -236,13 +236,13 @@ void tst_scene_painter::draft_mode_mixes_copper()
     globals().settings.live.PCB_pad_via_filled = false;
     doc.current_layer = LAYER_COPPER_TOP;
     QImage image = render(doc);
-    // Both show through: the bottom dimmed, the top over it in its own hue.
-    const QRgb bottom_alone = laid(qRgb(255, 0, 0), 0, 0.55);
-    const QRgb both = laid(qRgb(0, 255, 0), bottom_alone, 0.85);
+    // Each alone in its own colour; where they cross, the top over the
+    // bottom in its own hue with the bottom showing through.
+    const QRgb both = laid(qRgb(0, 255, 0), qRgb(255, 0, 0), 0.8);
     QVERIFY(near_colour(pixel(image, QPoint(200, 200)), both));
-    QVERIFY(near_colour(pixel(image, QPoint(150, 200)), laid(qRgb(0, 255, 0), 0, 0.85)));
-    QVERIFY(near_colour(pixel(image, QPoint(200, 150)), bottom_alone));
-    const QRgb bottom_seen = pixel(image, QPoint(200, 150)), both_seen = pixel(image, QPoint(200, 200));
+    QCOMPARE(pixel(image, QPoint(150, 200)), qRgb(0, 255, 0) & 0xffffff);
+    QCOMPARE(pixel(image, QPoint(200, 150)), qRgb(255, 0, 0) & 0xffffff);
+    const QRgb bottom_seen = qRgb(255, 0, 0), both_seen = pixel(image, QPoint(200, 200));
 
     // An unfilled plane on the bottom: its dotted outline mixes in too.
     myObject *plane = add(doc, OBJ_GROUNDPLANE, LAYER_COPPER_BOTTOM);
@@ -261,8 +261,7 @@ void tst_scene_painter::draft_mode_mixes_copper()
     other.current_layer = LAYER_COPPER_TOP;
     image = render(other);
     QCOMPARE(count(image, both_seen) + count(image, bottom_seen), 0);
-    QVERIFY(QRect(QPoint(316, 316), QPoint(344, 324)).contains(box_of(image, pixel(image, QPoint(330, 320)))));
-    QVERIFY(near_colour(pixel(image, QPoint(330, 320)), laid(qRgb(0, 255, 0), 0, 0.85)));
+    QVERIFY(QRect(QPoint(316, 316), QPoint(344, 324)).contains(box_of(image, qRgb(0, 255, 0))));
 
     globals().settings.live.PCB_pad_via_filled = true;
     image = render(doc);
@@ -277,20 +276,19 @@ void tst_scene_painter::draft_copper_keeps_its_colour_data()
     QTest::addColumn<QColor>("background");
     QTest::addColumn<int>("current");
     QTest::addColumn<bool>("marked");
-    QTest::addColumn<double>("top_opacity");
-    QTest::addColumn<double>("bottom_opacity");
+    QTest::addColumn<double>("cover");   // how much the top covers the bottom
     // The factory colours (green over red used to give the silk's yellow),
     // other colours, a grey background, a lightened (highlighted) track, and
-    // each copper layer current or not.
+    // each copper layer current.
     const QColor green(0, 255, 0), red(255, 0, 0), black(0, 0, 0), grey(90, 140, 200);
-    QTest::newRow("top current") << green << red << black << int(LAYER_COPPER_TOP) << false << 0.85 << 0.55;
-    QTest::newRow("bottom current") << green << red << black << int(LAYER_COPPER_BOTTOM) << false << 0.70 << 0.85;
-    QTest::newRow("silk current") << green << red << black << int(LAYER_SILK_TOP) << false << 0.70 << 0.55;
+    QTest::newRow("top current") << green << red << black << int(LAYER_COPPER_TOP) << false << 0.8;
+    QTest::newRow("bottom current") << green << red << black << int(LAYER_COPPER_BOTTOM) << false << 0.7;
+    QTest::newRow("silk current") << green << red << black << int(LAYER_SILK_TOP) << false << 0.8;
     QTest::newRow("pure on grey") << QColor(0, 255, 255) << QColor(255, 0, 255) << grey << int(LAYER_COPPER_TOP)
-                                  << false << 0.85 << 0.55;
+                                  << false << 0.8;
     QTest::newRow("mixed colours") << QColor(200, 120, 0) << QColor(30, 60, 250) << black << int(LAYER_COPPER_TOP)
-                                   << false << 0.85 << 0.55;
-    QTest::newRow("highlighted") << green << red << grey << int(LAYER_COPPER_BOTTOM) << true << 0.70 << 0.85;
+                                   << false << 0.8;
+    QTest::newRow("highlighted") << green << red << grey << int(LAYER_COPPER_BOTTOM) << true << 0.7;
 }
 
 void tst_scene_painter::draft_copper_keeps_its_colour()
@@ -300,8 +298,7 @@ void tst_scene_painter::draft_copper_keeps_its_colour()
     QFETCH(QColor, background);
     QFETCH(int, current);
     QFETCH(bool, marked);
-    QFETCH(double, top_opacity);
-    QFETCH(double, bottom_opacity);
+    QFETCH(double, cover);
     test_state state;
     distinct_colours();
     design_settings &settings = globals().settings;
@@ -320,19 +317,18 @@ void tst_scene_painter::draft_copper_keeps_its_colour()
     a->marked = marked;
     const QImage image = render(doc);
 
-    const QRgb bg = background.rgb();
+    const QRgb bg = background.rgb(), bot = bottom.rgb();
     const QRgb lit = marked ? top.lighter(150).rgb() : top.rgb();
-    const QRgb bot = laid(bottom.rgb(), bg, bottom_opacity);
     QVERIFY(near_colour(pixel(image, QPoint(380, 380)), bg));
-    // The bottom track alone, a top track alone, both.
+    // The bottom track alone and a top track alone: their own colours.
     QVERIFY(near_colour(pixel(image, QPoint(60, 250)), bot));
-    QVERIFY(near_colour(pixel(image, QPoint(130, 200)), laid(lit, bg, top_opacity)));
-    QVERIFY(near_colour(pixel(image, QPoint(200, 130)), laid(top.rgb(), bg, top_opacity)));
+    QVERIFY(near_colour(pixel(image, QPoint(130, 200)), lit));
+    QVERIFY(near_colour(pixel(image, QPoint(200, 130)), top.rgb()));
+    // Both: the top over the bottom, the bottom showing through.
     const QRgb crossing = pixel(image, QPoint(200, 200));
-    QVERIFY(near_colour(crossing, laid(top.rgb(), bot, top_opacity)));
-    // Two tracks of one layer overlap without cancelling each other.
+    QVERIFY(near_colour(crossing, laid(top.rgb(), bot, cover)));
     QVERIFY(!near_colour(crossing, bot));
-    if (top == QColor(0, 255, 0) && background == QColor(0, 0, 0)) {
+    if (top == QColor(0, 255, 0)) {
         // Over the bottom copper the top copper reads as green, not as the
         // silk's yellow: green well above red.
         QVERIFY2(qGreen(crossing) > 2 * qRed(crossing), qPrintable(QColor(crossing).name()));
