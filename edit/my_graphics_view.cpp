@@ -590,7 +590,7 @@ void myGraphicsView::mouseDoubleClickEvent(QMouseEvent *event)
     // The first click selected what lies under the pointer (or nothing); the
     // action is enabled exactly when that selection has properties to show.
     win_main *w = main_window();
-    if (!w || !w->a_edit_properties || globals().tools.operation_in_progress)
+    if (!w || !w->a_edit_properties)
         return;
     selection_rectangle(this, doc_->selection_changed);
     if (w->a_edit_properties->isEnabled())
