@@ -377,6 +377,16 @@ void win_main::create_menus()
     menu_edit->addSeparator();
     menu_edit->addAction(a_edit_properties);
 
+    // The insertion tools in the order of the Drawing tool bar; each shows
+    // enabled or not as its tool button does.
+    menu_insert = new QMenu(tr("&Insert"), this);
+    menu_insert->addActions({a_actions_add, a_actions_add_power, a_actions_port});
+    menu_insert->addSeparator();
+    menu_insert->addActions({a_actions_connection, a_actions_text, a_actions_polyline, a_actions_circle,
+                             a_actions_rectangle, a_actions_polygon, a_actions_ground_plane});
+    menu_insert->addSeparator();
+    menu_insert->addActions({a_actions_pin, a_actions_padvia});
+
     menu_project = new QMenu(tr("&Project"), this);
     connect(menu_project, &QMenu::aboutToShow, this, &win_main::menu_project_open);
     menu_document = new QMenu(QString(), this);
@@ -495,6 +505,9 @@ void win_main::create_status_bar()
     sb_layer_box = new QComboBox(bar);
     sb_layer_box->setObjectName(QStringLiteral("sb_layer_box"));
     sb_layer_box->setFocusPolicy(Qt::NoFocus);
+    // Wide enough for the longest layer name whenever it is refilled, so the
+    // status bar never shows a name cut short.
+    sb_layer_box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     sb_layer_box->hide();
     connect(sb_layer_box, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &win_main::sb_layer_changed);
     bar->addPermanentWidget(sb_layer_box);
@@ -812,6 +825,9 @@ void win_main::sb_refresh()
             p.end();
             sb_layer_box->addItem(QIcon(swatch), s.layers[i].key);
         }
+        // A crowded status bar squeezes its widgets: the box keeps the room
+        // its longest name needs.
+        sb_layer_box->setMinimumWidth(sb_layer_box->sizeHint().width());
         connect(sb_layer_box, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &win_main::sb_layer_changed);
         {
             const QSignalBlocker block(sb_layer_box);

@@ -140,6 +140,8 @@ public:
     QMenu *menu_file = nullptr, *menu_new = nullptr, *menu_open = nullptr, *menu_edit = nullptr,
           *menu_transform = nullptr, *menu_project = nullptr, *menu_document = nullptr,
           *menu_part = nullptr, *menu_output = nullptr, *menu_tools = nullptr, *menu_help = nullptr;
+    // Insert: the tools that add something to a drawing, as in the Drawing tool bar.
+    QMenu *menu_insert = nullptr;
     QMenu *menu_sch_context = nullptr, *menu_pcb_context = nullptr, *menu_text_context = nullptr,
           *menu_sch_wire = nullptr, *menu_pcb_wire = nullptr, *menu_node_edit = nullptr,
           *menu_component_edit = nullptr, *menu_mode = nullptr, *menu_node = nullptr;
@@ -191,6 +193,10 @@ public:
 
     // Gates of placed components that no schematic holds (part_available).
     QList<available_part> available_parts_list;
+    // The library browser's item when it last closed, as the names from the
+    // top of its tree down ([0] symbols, [1] footprints): the next browser of
+    // the session opens there.
+    QStringList last_library_item[2];
 
     // Before an output of the current board: refills its ground planes when
     // they are out of date (one undo step, progress with Cancel on a big

@@ -43,7 +43,12 @@ void win_main::actions_add()
 
     const library_folders folders{g.symbol_library_dir, g.footprint_library_dir};
     win_add_component browser(this, dialog_flags, false, doc->is_schematic, folders, a_actions_add->text());
-    if (run(browser) != QDialog::Accepted)
+    // The browser opens where it was last left in this session.
+    QStringList &last = last_library_item[doc->is_schematic ? 0 : 1];
+    browser.open_at(last);
+    const int result = run(browser);
+    last = browser.current_trail();
+    if (result != QDialog::Accepted)
         return;
     hand_to_placing(view, part_from_browser(browser, *doc, *g.project, g.highest_idstamp));
 }

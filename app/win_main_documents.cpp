@@ -426,11 +426,11 @@ void win_main::change_document(int index)
         restore_tool(view);
 
         if (project)
-            bar << menu_edit << menu_project << menu_document << menu_output << menu_tools;
+            bar << menu_edit << menu_insert << menu_project << menu_document << menu_output << menu_tools;
         else if (symbol)
-            bar << menu_edit << menu_document << menu_part << menu_tools;
+            bar << menu_edit << menu_insert << menu_document << menu_part << menu_tools;
         else
-            bar << menu_edit << menu_document << menu_tools;
+            bar << menu_edit << menu_insert << menu_document << menu_tools;
     } else if (auto *te = qobject_cast<QTextEdit *>(w)) {
         for (QToolBar *t : {toolbar_zoom, toolbar_drawing}) {
             t->setEnabled(false);

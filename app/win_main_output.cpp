@@ -1,6 +1,7 @@
 // The window's Gerber and board-and-drills outputs and the Layers dialog of
 // a board.
 #include "app/win_main.h"
+#include "app/output_folders.h"
 #include "dialogs/my_layers.h"
 #include "dialogs/win_edit_layers.h"
 #include "dialogs/win_gerber.h"
@@ -8,6 +9,8 @@
 #include "model/globals.h"
 #include "model/report.h"
 #include "output/gerber_plot.h"
+#include <QLineEdit>
+#include <QStatusBar>
 
 namespace {
 
@@ -22,7 +25,16 @@ void run_gerber_dialog(win_main *window, bool board_and_drills)
     if (!window->refill_planes_for_output())
         return;
     win_gerber dialog(doc, g.settings, window->current_path(), board_and_drills, g.program_version, window);
-    dialog.exec();
+    const output_kind kind = board_and_drills ? output_kind::board_and_drills : output_kind::gerber;
+    const QString project = window->current_path();
+    dialog.e_directory->setText(
+        remembered_output_folder(window->store(), project, kind, dialog.e_directory->text()));
+    const int result = window->run_dialog ? window->run_dialog(dialog) : dialog.exec();
+    if (result == QDialog::Accepted) {
+        remember_output_folder(window->store(), project, kind, dialog.e_directory->text());
+        window->statusBar()->showMessage(output_written_message(kind, dialog.files_written.size(), dialog.files_wanted,
+                                                                dialog.e_directory->text()));
+    }
     if (QWidget *v = window->current_view())
         v->setFocus();
 }

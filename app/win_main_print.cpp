@@ -2,10 +2,13 @@
 // window, so their paper and orientation carry over from one print to the
 // next; information pages print their own text.
 #include "app/win_main.h"
+#include "app/output_folders.h"
 #include "dialogs/win_print.h"
 #include "model/document.h"
 #include "model/globals.h"
+#include <QFileInfo>
 #include <QPrintDialog>
+#include <QStatusBar>
 #include <QPrinter>
 #include <QTextEdit>
 
@@ -53,7 +56,14 @@ void win_main::run_print_dialog(bool pdf)
                      Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                          | Qt::MSWindowsFixedSizeDialogHint);
     dialog.file_hook = file_dialog;
-    run_dialog ? run_dialog(dialog) : dialog.exec();
+    const QString project = current_path();
+    if (pdf)
+        dialog.pdf_folder = remembered_output_folder(store(), project, output_kind::pdf, QString());
+    const int result = run_dialog ? run_dialog(dialog) : dialog.exec();
+    if (pdf && result == QDialog::Accepted && !dialog.written_file.isEmpty()) {
+        remember_output_folder(store(), project, output_kind::pdf, QFileInfo(dialog.written_file).absolutePath());
+        statusBar()->showMessage(output_written_message(output_kind::pdf, 1, 1, dialog.written_file));
+    }
 }
 
 void win_main::file_print()

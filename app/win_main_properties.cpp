@@ -14,12 +14,13 @@ namespace {
 
 // Runs the dialog on o and pushes its change as the macro macro_text.
 // Returns whether the document changed.
-bool edit_object(QWidget *parent, myGraphicsView &view, myObject *o, const QString &macro_text)
+bool edit_object(win_main *parent, myGraphicsView &view, myObject *o, const QString &macro_text)
 {
     if (!o || !win_object_prop::has_page(o->kind))
         return false;
     win_object_prop dialog(parent, Qt::WindowFlags(), o);
-    if (dialog.exec() != QDialog::Accepted || !dialog.changed())
+    const int result = parent->run_dialog ? parent->run_dialog(dialog) : dialog.exec();
+    if (result != QDialog::Accepted || !dialog.changed())
         return false;
     {
         myGraphicsView::updates_paused pause(&view);

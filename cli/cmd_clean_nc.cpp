@@ -116,9 +116,9 @@ int run_clean_up(const QStringList &args)
 
 const cli_registration report_nc_reg({"report-nc", report_nc_usage,
                                       "Report NC of one schematic sheet of a project, or of every sheet (exit 1 when a pin is open)",
-                                      run_report_nc});
+                                      run_report_nc, cli_group::checks});
 const cli_registration clean_up_reg({"clean-up", clean_up_usage,
                                      "Clean Up of a project's board: the groups in asking order; with OUT, all deleted and saved",
-                                     run_clean_up});
+                                     run_clean_up, cli_group::tools});
 
 } // namespace

@@ -67,9 +67,9 @@ int run_components(const QStringList &args)
 }
 
 const cli_registration fits_reg({"fits", "SYMBOL.ssf FOOTPRINT.pff",
-                                 "say whether a symbol fits a footprint, or the first reason it does not", run_fits});
+                                 "say whether a symbol fits a footprint, or the first reason it does not", run_fits, cli_group::library});
 const cli_registration components_reg({"components", "FILE",
                                        "list the placed components as Find Component does, each with its document",
-                                       run_components});
+                                       run_components, cli_group::checks});
 
 } // namespace

@@ -26,6 +26,6 @@ int run_convert(const QStringList &args)
 }
 
 const cli_registration reg({"convert", "VALUE UNIT",
-                            "a length in the nine units of the length unit converter", run_convert});
+                            "a length in the nine units of the length unit converter", run_convert, cli_group::tools});
 
 } // namespace

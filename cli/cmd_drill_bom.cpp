@@ -41,6 +41,8 @@ int run_drill(const QStringList &args)
     const myDocument *board = board_of(project);
     if (!board)
         return cli_fail(QStringLiteral("The file %1 holds no board.").arg(args[0]));
+    if (!cli_make_output_folder(args[1]))
+        return 1;
     const drill_request request{args[1], QFileInfo(args[0]).completeBaseName(), false};
     const drill_result result = write_drill_files(*board, request, globals().settings, current_reporter());
     if (result.status == drill_result::no_holes) {
@@ -97,8 +99,8 @@ int run_bom(const QStringList &args)
 }
 
 const cli_registration drill_reg({"drill", "FILE OUTDIR", "write the Excellon drill files of a board, one per layer span",
-                                  run_drill});
+                                  run_drill, cli_group::outputs});
 const cli_registration bom_reg({"bom", "FILE [--grouped] [--csv OUT]",
-                                "print the bill of materials of a project, or write it to OUT", run_bom});
+                                "print the bill of materials of a project, or write it to OUT", run_bom, cli_group::outputs});
 
 } // namespace

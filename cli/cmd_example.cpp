@@ -3,6 +3,7 @@
 // example can always be regenerated in the current file format.
 #include "cli/commands.h"
 #include "cli/design_builder.h"
+#include "cli/examples.h"
 #include "io/file_format.h"
 #include "model/globals.h"
 #include <QFileInfo>
@@ -11,6 +12,13 @@ namespace {
 
 using cli_build::builder;
 constexpr int mm = 3937;
+
+// The shipped library's footprints of the four parts (their pads lie where
+// the board below puts them), so Update Netlist can follow the links.
+const QString link_j1 = QStringLiteral("Header/HDRV2W64P254_1X2.pff");
+const QString link_r1 = QStringLiteral("Axial/RESAD1016W60L630D250.pff");
+const QString link_d1 = QStringLiteral("Radial/LEDRD254W50D500H860.pff");
+const QString link_c1 = QStringLiteral("Radial/CAPRD254W50D500H700.pff");
 
 // Ident and value of a schematic symbol above its body.
 void sch_labels(builder &b, myComponent *c, int x, int y)
@@ -29,6 +37,7 @@ void build_schematic(myDocument *d)
 
     // J1: two-pin power connector.
     myComponent *j1 = b.component("J", "J1", "USB 5V", 1, 200000, 300000);
+    j1->footprint_link = link_j1;
     b.rect(j1, LAYER_NORMAL, 200000, 300000, 20000, 40000, 1000);
     myObject *j1_1 = b.pin(j1, 240000, 310000, 1, "VBUS", 'L');
     myObject *j1_2 = b.pin(j1, 240000, 330000, 2, "GND", 'L');
@@ -37,6 +46,7 @@ void build_schematic(myDocument *d)
 
     // R1: series resistor.
     myComponent *r1 = b.component("R", "R1", "330", 2, 300000, 310000);
+    r1->footprint_link = link_r1;
     b.rect(r1, LAYER_NORMAL, 320000, 306000, 20000, 8000, 1000);
     myObject *r1_1 = b.pin(r1, 300000, 310000, 1, "1", 'R');
     myObject *r1_2 = b.pin(r1, 360000, 310000, 2, "2", 'L');
@@ -45,6 +55,7 @@ void build_schematic(myDocument *d)
 
     // D1: the indicator LED, anode left.
     myComponent *d1 = b.component("D", "D1", "LED green", 3, 400000, 310000);
+    d1->footprint_link = link_d1;
     b.poly(d1, OBJ_POLYGON, LAYER_NORMAL, {{420000, 302000}, {420000, 318000}, {436000, 310000}}, 1000);
     b.poly(d1, OBJ_POLYLINE, LAYER_NORMAL, {{436000, 302000}, {436000, 318000}}, 1000);
     b.poly(d1, OBJ_POLYLINE, LAYER_NORMAL, {{426000, 298000}, {432000, 290000}, {428000, 291000}}, 1000);
@@ -56,6 +67,7 @@ void build_schematic(myDocument *d)
 
     // C1: decoupling capacitor across the supply, vertical.
     myComponent *c1 = b.component("C", "C1", "100n", 4, 280000, 340000);
+    c1->footprint_link = link_c1;
     b.poly(c1, OBJ_POLYLINE, LAYER_NORMAL, {{270000, 360000}, {290000, 360000}}, 1600);
     b.poly(c1, OBJ_POLYLINE, LAYER_NORMAL, {{270000, 366000}, {290000, 366000}}, 1600);
     myObject *c1_1 = b.pin(c1, 280000, 340000, 1, "1", 'B');
@@ -107,24 +119,28 @@ void build_board(myDocument *d)
     b.ellipse(nullptr, LAYER_BOARD, w - 5 * mm, 2 * mm, 3 * mm, 3 * mm, 500);
 
     myComponent *j1 = b.component("J", "J1", "USB 5V", 1, 20000, 40000);
+    j1->footprint_link = link_j1;
     myObject *j1_1 = b.pad(j1, 20000, 40000, 1, NET_5V, pad, drill, PAD_RECTANGLE);
     myObject *j1_2 = b.pad(j1, 20000, 50000, 2, NET_GND, pad, drill, PAD_ROUND);
     b.rect(j1, LAYER_SILK_TOP, 14000, 34000, 12000, 22000, 500);
     pcb_labels(b, j1, 12000, 66000);
 
     myComponent *r1 = b.component("R", "R1", "330", 2, 60000, 30000);
+    r1->footprint_link = link_r1;
     myObject *r1_1 = b.pad(r1, 60000, 30000, 1, NET_5V, pad, drill, PAD_ROUND);
     myObject *r1_2 = b.pad(r1, 100000, 30000, 2, NET_LED, pad, drill, PAD_ROUND);
     b.rect(r1, LAYER_SILK_TOP, 68000, 26000, 24000, 8000, 500);
     pcb_labels(b, r1, 68000, 21000);
 
     myComponent *d1 = b.component("D", "D1", "LED green", 3, 100000, 65000);
+    d1->footprint_link = link_d1;
     myObject *d1_a = b.pad(d1, 100000, 65000, 1, NET_LED, pad, drill, PAD_ROUND);
     myObject *d1_k = b.pad(d1, 110000, 65000, 2, NET_GND, pad, drill, PAD_RECTANGLE);
     b.ellipse(d1, LAYER_SILK_TOP, 105000 - 9843, 65000 - 9843, 5 * mm, 5 * mm, 500);
     pcb_labels(b, d1, 120000, 60000);
 
     myComponent *c1 = b.component("C", "C1", "100n", 4, 45000, 60000);
+    c1->footprint_link = link_c1;
     myObject *c1_1 = b.pad(c1, 45000, 60000, 1, NET_5V, pad, drill, PAD_ROUND);
     myObject *c1_2 = b.pad(c1, 55000, 60000, 2, NET_GND, pad, drill, PAD_ROUND);
     b.rect(c1, LAYER_SILK_TOP, 40000, 55000, 20000, 10000, 500);
@@ -169,11 +185,22 @@ const char info_html[] =
     "<p><b>Try it.</b> Open the board and move a part: the tracks follow. Use Output &rsaquo; "
     "Gerber to write the manufacturing files.</p>";
 
+const char usage[] = "OUT.mvx [power-indicator|regulator]";
+
 int run(const QStringList &args)
 {
-    if (args.size() != 1)
-        return cli_fail(QStringLiteral("Usage: molvex-cli make-example OUT.mvx"));
+    if (args.size() < 1 || args.size() > 2 || args[0].isEmpty())
+        return cli_fail(QStringLiteral("Usage: molvex-cli make-example %1").arg(QLatin1String(usage)));
+    const QString which = args.value(1, QStringLiteral("power-indicator"));
     myProject p;
+    if (which == QLatin1String("regulator")) {
+        QString error;
+        if (!build_regulator_example(p, error))
+            return cli_fail(error);
+        return write_file(args[0], p, FILE_PROJECT) ? 0 : 1;
+    }
+    if (which != QLatin1String("power-indicator"))
+        return cli_fail(QStringLiteral("Usage: molvex-cli make-example %1").arg(QLatin1String(usage)));
     build_schematic(p.add_document(DOC_SCHEMATIC, QStringLiteral("Schematic 1"))->doc);
     build_board(p.add_document(DOC_BOARD, QStringLiteral("Board 1"))->doc);
     p.add_document(DOC_INFO, QStringLiteral("Info 1"))->info->html = QString::fromUtf8(info_html);
@@ -181,6 +208,7 @@ int run(const QStringList &args)
     return write_file(args[0], p, FILE_PROJECT) ? 0 : 1;
 }
 
-const cli_registration reg({"make-example", "OUT.mvx",
-                            "write the example project (USB power indicator)", run});
+const cli_registration reg({"make-example", usage,
+                            "write an example project: the USB power indicator (default) or the 78xx supply", run,
+                            cli_group::files});
 }

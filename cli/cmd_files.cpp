@@ -93,9 +93,9 @@ int run_resave(const QStringList &args)
     return write_file(args[1], project, type) ? 0 : 1;
 }
 
-const cli_registration check_reg({"check", "FILE", "load a project, symbol or footprint file and list its documents", run_check});
-const cli_registration dump_reg({"dump", "FILE", "print the XML text of a project, symbol or footprint file", run_dump});
-const cli_registration pack_reg({"pack", "XMLFILE OUT", "write XML text into a compressed file", run_pack});
-const cli_registration resave_reg({"resave", "IN OUT", "open a file and save it again as OUT", run_resave});
+const cli_registration check_reg({"check", "FILE", "load a project, symbol or footprint file and list its documents", run_check, cli_group::files});
+const cli_registration dump_reg({"dump", "FILE", "print the XML text of a project, symbol or footprint file", run_dump, cli_group::files});
+const cli_registration pack_reg({"pack", "XMLFILE OUT", "write XML text into a compressed file", run_pack, cli_group::files});
+const cli_registration resave_reg({"resave", "IN OUT", "open a file and save it again as OUT", run_resave, cli_group::files});
 
 } // namespace

@@ -213,6 +213,6 @@ int run_font_sheet(const QStringList &args)
 }
 
 cli_registration reg_font_sheet({"font-sheet", "OUT.png [--height H]",
-                                 "draw every glyph of ./Internal_Vector_Font with its code", run_font_sheet});
+                                 "draw every glyph of ./Internal_Vector_Font with its code", run_font_sheet, cli_group::tools});
 
 } // namespace

@@ -73,6 +73,8 @@ int run_gerber(const QStringList &args)
     if (files[0].isEmpty() || files[1].isEmpty())
         return usage();
 
+    if (!cli_make_output_folder(files[1]))
+        return 1;
     app_state &g = globals();
     if (!load_vector_font())
         return cli_fail(QStringLiteral("Can't load internal vector font in:\n%1").arg(g.vector_font_dir));
@@ -110,6 +112,6 @@ int run_gerber(const QStringList &args)
 }
 
 const cli_registration gerber_reg({"gerber", gerber_usage,
-                                   "write the board's Gerber files (all ten layers by default)", run_gerber});
+                                   "write the board's Gerber files (all ten layers by default)", run_gerber, cli_group::outputs});
 
 } // namespace

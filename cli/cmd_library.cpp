@@ -74,8 +74,8 @@ int run_check(const QStringList &args)
     return 0;
 }
 
-const cli_registration library_reg({"library", "[DIR]", "list the symbol and footprint trees of a library", run_library});
+const cli_registration library_reg({"library", "[DIR]", "list the symbol and footprint trees of a library", run_library, cli_group::library});
 const cli_registration check_reg({"library-check", "[DIR]",
-                                  "check that every library file reads and every device's footprint fits", run_check});
+                                  "check that every library file reads and every device's footprint fits", run_check, cli_group::library});
 
 } // namespace

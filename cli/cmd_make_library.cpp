@@ -763,6 +763,6 @@ int run(const QStringList &args)
 }
 
 const cli_registration reg({"make-library", "DIR",
-                            "write the starter library: symbols to DIR/SDT, footprints to DIR/PCB", run});
+                            "write the starter library: symbols to DIR/SDT, footprints to DIR/PCB", run, cli_group::library});
 
 } // namespace

@@ -30,8 +30,8 @@ int run_nets(const QStringList &args)
     return 0;
 }
 
-const cli_registration nets_reg({"nets", "nets FILE",
-                                 "The nets of a project's board as a route start computes them, and the objects touching two nets",
-                                 run_nets});
+const cli_registration nets_reg({"nets", "FILE",
+                                 "the nets of a project's board as a route start computes them, and the objects touching two nets",
+                                 run_nets, cli_group::checks});
 
 } // namespace

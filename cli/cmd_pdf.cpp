@@ -147,6 +147,6 @@ int run_pdf(const QStringList &args)
     return 0;
 }
 
-const cli_registration pdf_reg({"pdf", pdf_usage, "print a schematic or board of a file to a PDF file", run_pdf});
+const cli_registration pdf_reg({"pdf", pdf_usage, "print a schematic or board of a file to a PDF file", run_pdf, cli_group::outputs});
 
 } // namespace

@@ -158,6 +158,6 @@ int run_render(const QStringList &args)
 }
 
 const cli_registration render_reg({"render", "FILE OUT.png [--document NAME|INDEX] [--size WxH] [--width W] [--height H] [--mode gerber|draft] [--area X,Y,W,H] [--layers KEY,...]",
-                                   "paint a schematic or board of a file into a PNG image", run_render});
+                                   "paint a schematic or board of a file into a PNG image", run_render, cli_group::outputs});
 
 } // namespace

@@ -14,7 +14,7 @@
 
 namespace {
 
-const char drc_usage[] = "drc FILE [--line-line N] [--line-via N] [--via-via N] [--file-nets] [--no-unrouted]";
+const char drc_usage[] = "FILE [--line-line N] [--line-via N] [--via-via N] [--file-nets] [--no-unrouted]";
 
 bool read_length(const QString &text, int &out)
 {
@@ -49,11 +49,11 @@ int run_drc(const QStringList &args)
         } else if (!a.startsWith(QLatin1String("--")) && file.isNull()) {
             file = a;
         } else {
-            return cli_fail(QStringLiteral("Usage: molvex-cli %1").arg(QLatin1String(drc_usage)));
+            return cli_fail(QStringLiteral("Usage: molvex-cli drc %1").arg(QLatin1String(drc_usage)));
         }
     }
     if (file.isEmpty())
-        return cli_fail(QStringLiteral("Usage: molvex-cli %1").arg(QLatin1String(drc_usage)));
+        return cli_fail(QStringLiteral("Usage: molvex-cli drc %1").arg(QLatin1String(drc_usage)));
     auto project = std::make_unique<myProject>();
     myDocument *board = read_project_board(file, *project);
     if (!board)
@@ -98,7 +98,7 @@ int run_fill(const QStringList &args)
 
 const cli_registration drc_reg({"drc", drc_usage,
                                 "rule check of a project's board at its saved clearances: violating pairs, planes, unrouted connections, board/schematic differences, their count (exit 1 when any)",
-                                run_drc});
-const cli_registration fill_reg({"fill", "FILE OUT", "refill the ground planes of a project's board and save it as OUT", run_fill});
+                                run_drc, cli_group::checks});
+const cli_registration fill_reg({"fill", "FILE OUT", "refill the ground planes of a project's board and save it as OUT", run_fill, cli_group::tools});
 
 } // namespace

@@ -35,6 +35,6 @@ int run_settings(const QStringList &args)
 }
 
 const cli_registration reg_settings({"settings", "[FILE]",
-                                     "the design settings of a file, or the general defaults", run_settings});
+                                     "the design settings of a file, or the general defaults", run_settings, cli_group::files});
 
 } // namespace

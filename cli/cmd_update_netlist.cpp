@@ -39,6 +39,6 @@ int run_update_netlist(const QStringList &args)
 const cli_registration update_netlist_reg({"update-netlist", "FILE OUT",
                                            "Update Netlist of a project's board with ./Library/PCB; prints the "
                                            "report, saves OUT (exit 1 when the report holds an error)",
-                                           run_update_netlist});
+                                           run_update_netlist, cli_group::tools});
 
 } // namespace

@@ -5,9 +5,12 @@
 #include "model/large_pages.h"
 #include "model/report.h"
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextStream>
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,18 +23,57 @@ std::vector<cli_command> &registry()
     return commands;
 }
 
+struct group_heading {
+    cli_group group;
+    const char *title;
+};
+const group_heading group_headings[] = {
+    {cli_group::files, "Files"},     {cli_group::checks, "Checks"}, {cli_group::outputs, "Outputs"},
+    {cli_group::library, "Library"}, {cli_group::tools, "Tools"},
+};
+
+// Usage lines longer than this put their summary on the next line.
+constexpr int usage_column_limit = 36;
+
 void print_help(FILE *stream)
 {
     QTextStream out(stream);
     out << "Usage: molvex-cli COMMAND [ARGUMENTS]\n\n"
            "The headless twin of Molvex, the schematic and board editor.\n"
-           "Exit code 0 on success; on failure a message on stderr and exit code 1.\n\n"
-           "Commands:\n";
-    out << "  --help                 this text\n";
-    out << "  --version              the program version\n";
-    for (const cli_command &c : registry()) {
-        QString left = QStringLiteral("%1 %2").arg(QLatin1String(c.name), QLatin1String(c.usage)).trimmed();
-        out << "  " << left.leftJustified(22) << " " << c.summary << "\n";
+           "Exit code 0 on success; on failure a message on stderr and exit code 1.\n";
+    auto usage_of = [](const cli_command &c) {
+        return QStringLiteral("%1 %2").arg(QLatin1String(c.name), QLatin1String(c.usage)).trimmed();
+    };
+    // One column for every summary: after the longest usage that is short
+    // enough to share its line.
+    int column = QStringLiteral("--version").size();
+    for (const cli_command &c : registry())
+        if (usage_of(c).size() <= usage_column_limit)
+            column = std::max(column, int(usage_of(c).size()));
+    auto line = [&](const QString &usage, const char *summary) {
+        if (usage.size() <= column)
+            out << "  " << usage.leftJustified(column) << "  " << summary << "\n";
+        else
+            out << "  " << usage << "\n  " << QString(column, QLatin1Char(' ')) << "  " << summary << "\n";
+    };
+    out << "\n";
+    line(QStringLiteral("--help"), "this text");
+    line(QStringLiteral("--version"), "the program version");
+    std::vector<const cli_command *> sorted;
+    for (const cli_command &c : registry())
+        sorted.push_back(&c);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const cli_command *a, const cli_command *b) { return std::strcmp(a->name, b->name) < 0; });
+    for (const group_heading &h : group_headings) {
+        bool heading = false;
+        for (const cli_command *c : sorted) {
+            if (c->group != h.group)
+                continue;
+            if (!heading)
+                out << "\n" << h.title << ":\n";
+            heading = true;
+            line(usage_of(*c), c->summary);
+        }
     }
     out << "\nLong commands print their progress on stderr when --progress is given.\n";
 }
@@ -48,6 +90,29 @@ int cli_fail(const QString &message)
 void cli_out(const QString &line)
 {
     std::fprintf(stdout, "%s\n", line.toUtf8().constData());
+}
+
+bool cli_make_output_folder(const QString &dir)
+{
+    const QFileInfo info(dir);
+    if (info.isDir())
+        return true;
+    if (info.exists()) {
+        cli_fail(QStringLiteral("Cannot make the output folder %1: a file of that name is in the way.").arg(dir));
+        return false;
+    }
+    // mkpath says only yes or no: the reason is the one of the deepest
+    // folder that exists, which is where the making stopped.
+    if (QDir().mkpath(dir))
+        return true;
+    QString parent = QFileInfo(info.absoluteFilePath()).absolutePath();
+    while (!QFileInfo(parent).exists() && QFileInfo(parent).absolutePath() != parent)
+        parent = QFileInfo(parent).absolutePath();
+    const QFileInfo p(parent);
+    const QString why = !p.isDir() ? QStringLiteral("%1 is not a folder").arg(QDir::toNativeSeparators(parent))
+                                   : QStringLiteral("%1 cannot be written to").arg(QDir::toNativeSeparators(parent));
+    cli_fail(QStringLiteral("Cannot make the output folder %1: %2.").arg(dir, why));
+    return false;
 }
 
 int main(int argc, char **argv)

@@ -109,8 +109,10 @@ QByteArray win_bill_of_materials::export_text() const
 bool win_bill_of_materials::save_to(const QString &path)
 {
     QString why;
-    if (write_file_safely(path, export_text(), &why))
+    if (write_file_safely(path, export_text(), &why)) {
+        emit saved(path);
         return true;
+    }
     report_warning(tr("Cannot write file %1:\n%2").arg(path, why), QStringLiteral("Molvex"));
     return false;
 }

@@ -42,6 +42,10 @@ public slots:
     // Puts the export text on the system clipboard as plain text.
     void copy_to_clipboard();
 
+signals:
+    // A file was written by Save (its full path).
+    void saved(const QString &path);
+
 private:
     const myProject *project_;
     QString directory_;

@@ -81,5 +81,7 @@ void win_drill::accept()
     }
     if (result.status == drill_result::declined || result.status == drill_result::cancelled)
         return;
+    written = result.written;
+    failed = result.failed;
     QDialog::accept();
 }

@@ -3,6 +3,7 @@
 // selected?", and Ok, which writes one Excellon file per layer span of the
 // board (output/drill_files.h).
 #include <QDialog>
+#include <QStringList>
 
 class QCheckBox;
 class QLineEdit;
@@ -23,6 +24,8 @@ public:
     QLineEdit *e_directory = nullptr;
     QToolButton *b_directory = nullptr;
     QCheckBox *c_only_selected = nullptr;
+    // After Ok: the files written and those that could not be.
+    QStringList written, failed;
 
 public slots:
     // A folder chooser; a chosen folder replaces the directory line edit.

@@ -107,7 +107,9 @@ void win_gerber::accept()
     options.only_selected = c_only_selected->isChecked();
     options.program_version = program_version_;
     bool cancelled = false;
-    all_written = write_gerber_files(*doc_, files, options, current_reporter(), nullptr, &cancelled);
+    files_wanted = files.size();
+    files_written.clear();
+    all_written = write_gerber_files(*doc_, files, options, current_reporter(), &files_written, &cancelled);
     // A cancelled run wrote nothing: the dialog stays for another try.
     if (cancelled)
         return;

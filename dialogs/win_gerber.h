@@ -4,6 +4,7 @@
 // and "Only selected?". Ok writes one file per ticked layer, or the one
 // board-and-drills file, through the board walk of output/gerber_plot.h.
 #include <QDialog>
+#include <QStringList>
 #include <functional>
 
 class My_Layers;
@@ -35,6 +36,9 @@ public:
     std::function<QString(const QString &start)> choose_directory;
     // Whether the last Ok wrote every file it meant to write.
     bool all_written = false;
+    // The files the last Ok meant to write and those it wrote.
+    int files_wanted = 0;
+    QStringList files_written;
 
 public slots:
     void change_directory();

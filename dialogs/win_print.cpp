@@ -25,11 +25,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-QString ask_pdf_file_name(QWidget *parent, const file_dialog_fn &hook)
+QString ask_pdf_file_name(QWidget *parent, const file_dialog_fn &hook, const QString &start)
 {
     const QString title = QFileDialog::tr("Print to PDF");
     const QString filter = QFileDialog::tr("PDF document (*.pdf)");
-    const QString directory = globals().directory_prj;
+    const QString directory = start.isEmpty() ? globals().directory_prj : start;
     QString name;
     if (hook) {
         name = hook(true, title, directory, filter);
@@ -381,7 +381,7 @@ void win_print::accept()
                                                                                  : QPageLayout::Portrait);
     QString file;
     if (pdf_) {
-        file = ask_pdf_file_name(this, file_hook);
+        file = ask_pdf_file_name(this, file_hook, pdf_folder);
         if (file.isEmpty())
             return;
         printer_->setResolution(1200);
@@ -391,5 +391,6 @@ void win_print::accept()
     printer_->setColorMode(colour_mode_ == 'C' ? QPrinter::Color : QPrinter::GrayScale);
     if (!run_print(file))
         return;
+    written_file = file;
     QDialog::accept();
 }

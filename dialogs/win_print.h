@@ -20,7 +20,9 @@ struct myDocument;
 // itself; where ".pdf" still has to be added and that file exists, the user
 // is asked "File already exists. Overwrite?" and No gives no name. hook
 // (tests) answers instead of the dialog.
-QString ask_pdf_file_name(QWidget *parent, const file_dialog_fn &hook = file_dialog_fn());
+// The dialog starts in directory, or in the project folder when it is empty.
+QString ask_pdf_file_name(QWidget *parent, const file_dialog_fn &hook = file_dialog_fn(),
+                          const QString &directory = QString());
 
 class win_pdf_print_dialog : public QDialog {
     Q_OBJECT
@@ -52,6 +54,10 @@ public:
     QCheckBox *mirror_box() const { return mirror_; }
     // Tests: answers the PDF file dialog; and where the PDF is written.
     file_dialog_fn file_hook;
+    // Where the PDF file dialog starts (empty: the project folder), and the
+    // PDF the last Ok wrote.
+    QString pdf_folder;
+    QString written_file;
 
 public slots:
     void printer_dialog();

@@ -14,6 +14,7 @@
 #include "render/scene_painter.h"
 #include "tools/mouse_tool.h"
 #include <climits>
+#include <QAction>
 #include <QBitmap>
 #include <QImage>
 #include <QMouseEvent>
@@ -581,6 +582,23 @@ void myGraphicsView::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     QGraphicsView::mouseReleaseEvent(event);
+}
+
+void myGraphicsView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (is_preview || !doc_ || event->button() != Qt::LeftButton || tool() || current_tool != tool_select) {
+        QGraphicsView::mouseDoubleClickEvent(event);
+        return;
+    }
+    event->accept();
+    // The first click selected what lies under the pointer (or nothing); the
+    // action is enabled exactly when that selection has properties to show.
+    win_main *w = main_window();
+    if (!w || !w->a_edit_properties)
+        return;
+    selection_rectangle(this, doc_->selection_changed);
+    if (w->a_edit_properties->isEnabled())
+        w->a_edit_properties->trigger();
 }
 
 void myGraphicsView::left_release(QMouseEvent *event, const QPoint &device)

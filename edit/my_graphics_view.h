@@ -215,6 +215,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // With the select tool, a double click opens the properties of what the
+    // first click selected (a component or one object), as Edit ▸ Properties.
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     // Painting state of the editor handed to the scene painter.

@@ -200,6 +200,37 @@ void win_add_component::select_footprint(const QString &path)
     report_warning(tr("%1\nnot found in PCB footprints directory.").arg(path), tr("Warning"));
 }
 
+QStringList win_add_component::current_trail() const
+{
+    QStringList trail;
+    for (const QTreeWidgetItem *i = tree->currentItem(); i; i = i->parent())
+        trail.prepend(i->text(col_name));
+    return trail;
+}
+
+void win_add_component::open_at(const QStringList &trail)
+{
+    QTreeWidgetItem *found = nullptr;
+    for (const QString &name : trail) {
+        const int count = found ? found->childCount() : tree->topLevelItemCount();
+        QTreeWidgetItem *next = nullptr;
+        for (int i = 0; i < count && !next; ++i) {
+            QTreeWidgetItem *c = found ? found->child(i) : tree->topLevelItem(i);
+            if (c->text(col_name) == name)
+                next = c;
+        }
+        if (!next)
+            break;
+        found = next;
+    }
+    if (!found)
+        return;
+    for (QTreeWidgetItem *a = found->parent(); a; a = a->parent())
+        a->setExpanded(true);
+    tree->setCurrentItem(found);
+    tree->scrollToItem(found);
+}
+
 QString win_add_component::selected_path() const
 {
     const QTreeWidgetItem *i = tree->currentItem();

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QCheckBox;
 class QLabel;
@@ -52,6 +53,14 @@ public:
     QString chosen_footprint_link() const;
 
     bool schematic() const { return schematic_; }
+
+    // The current item as the names from the top of the tree down to it
+    // (folders, file, device); empty without a current item.
+    QStringList current_trail() const;
+    // Makes the item at the end of trail current, its folders open and the
+    // item in view; where the tree has changed, the deepest item that still
+    // matches. An empty trail changes nothing.
+    void open_at(const QStringList &trail);
 
     // The widgets (tests look at them).
     QTreeWidget *tree = nullptr;

@@ -210,11 +210,13 @@ void paint_junctions(const scene_pass &s, QPainter &p)
     }
 }
 
-// The image copper layers are mixed through in Draft mode; kept between
-// paints and made again when the viewport changes size.
-QImage &draft_image(const QSize &size)
+// The images the two copper layers are painted into in Draft mode (0 top,
+// 1 bottom); kept between paints and made again when the viewport changes
+// size.
+QImage &draft_image(const QSize &size, int which)
 {
-    static QImage image;
+    static QImage images[2];
+    QImage &image = images[which];
     if (image.size() != size)
         image = QImage(size, QImage::Format_ARGB32_Premultiplied);
     return image;
@@ -259,32 +261,15 @@ void collect(const scene_pass &s)
     }
 }
 
-// A colour each of whose channels is 0 or 255.
-bool pure_colour(const QColor &c)
+// Draft mode lays the top copper over the bottom copper instead of mixing
+// their colours by arithmetic (which turned green over red into the silk's
+// yellow): each layer alone shows its own colour; where top copper lies over
+// bottom copper it covers it at this strength, so its tracks keep their own
+// hue over a filled bottom plane while the plane still shows through. The
+// bottom shows through more while it is the current layer.
+qreal top_copper_cover(const myDocument &doc)
 {
-    auto pure = [](int v) { return v == 0 || v == 255; };
-    return c.alpha() == 255 && pure(c.red()) && pure(c.green()) && pure(c.blue());
-}
-
-// How a Draft-mode copper image is mixed onto the view: by exclusion,
-// S + D - 2SD. Where every pixel of the image is transparent or opaque in a
-// colour whose channels are 0 or 255 (the image is painted without
-// antialiasing, so only the layer colour and its lightened form occur),
-// exclusion is exactly a bitwise XOR of the colours, which the raster engine
-// does many times faster than the general blend.
-QPainter::CompositionMode mixing_mode(const scene_pass &s, QPainter &p, int layer,
-                                      const QVector<myObject *> &objects)
-{
-    const QPaintEngine *engine = p.paintEngine();
-    bool exact = engine && engine->hasFeature(QPaintEngine::RasterOpModes) && pure_colour(layer_colour(layer));
-    if (exact && s.highlight && !pure_colour(layer_colour(layer).lighter(150))) {
-        for (const myObject *o : objects)
-            if (o->marked) {
-                exact = false;
-                break;
-            }
-    }
-    return exact ? QPainter::RasterOp_SourceXorDestination : QPainter::CompositionMode_Exclusion;
+    return doc.current_layer == LAYER_COPPER_BOTTOM ? 0.7 : 0.8;
 }
 
 bool layer_flag(const myDocument &doc, int layer, bool print)
@@ -300,6 +285,8 @@ void paint_layers(const scene_pass &s, QPainter &p, const view_geometry &view, b
                 paint_layer_objects(s, p, l, layer_objects[l]);
         return;
     }
+    // Where this paint put bottom copper into its image (nothing yet).
+    QRect bottom_dirty;
     for (int l = LAYER_HELP; l >= LAYER_BOARD; --l) {
         if (!layer_flag(s.doc, l, print))
             continue;
@@ -307,10 +294,10 @@ void paint_layers(const scene_pass &s, QPainter &p, const view_geometry &view, b
             paint_layer_objects(s, p, l, layer_objects[l]);
             continue;
         }
-        // Draft mode: copper is painted apart and mixed in, so that top and
-        // bottom copper show through each other. Only the part of the image
-        // the layer's objects reach is cleared and mixed: the rest would be
-        // transparent and change nothing.
+        // Draft mode: copper is painted apart and laid over the layers below
+        // it, so that top and bottom copper show through each other. Only
+        // the part of the image the layer's objects reach is cleared and
+        // laid: the rest would be transparent and change nothing.
         const QVector<myObject *> &objects = layer_objects[l];
         const QRect device(QPoint(0, 0), view.viewport);
         QRect dirty;
@@ -331,7 +318,8 @@ void paint_layers(const scene_pass &s, QPainter &p, const view_geometry &view, b
         dirty &= device;
         if (dirty.isEmpty())
             continue;
-        QImage &image = draft_image(view.viewport);
+        const bool top = l == LAYER_COPPER_TOP;
+        QImage &image = draft_image(view.viewport, top ? 0 : 1);
         {
             QPainter ip(&image);
             hints_off(ip);
@@ -340,10 +328,19 @@ void paint_layers(const scene_pass &s, QPainter &p, const view_geometry &view, b
             ip.setCompositionMode(QPainter::CompositionMode_SourceOver);
             ip.setClipRect(dirty);
             paint_layer_objects(s, ip, l, objects);
+            // Over bottom copper the top copper lets some of it through: its
+            // image is thinned there, by the bottom image as a mask.
+            const QRect both = top ? dirty & bottom_dirty : QRect();
+            if (!both.isEmpty()) {
+                ip.setClipRect(both);
+                ip.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+                ip.setOpacity(1.0 - top_copper_cover(s.doc));
+                ip.drawImage(both.topLeft(), draft_image(view.viewport, 1), both);
+            }
         }
-        p.setCompositionMode(mixing_mode(s, p, l, objects));
+        if (!top)
+            bottom_dirty = dirty;
         p.drawImage(dirty.topLeft(), image, dirty);
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
 }
 

@@ -13,10 +13,12 @@
 #include "library/win_component_prop.h"
 #include "library/win_find_comp.h"
 #include "library/win_library_info.h"
+#include "dialogs/win_object_prop.h"
 #include "model/document.h"
 #include "model/globals.h"
 #include "support/test_support.h"
 #include "tools/placing_tool.h"
+#include <QAction>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -141,6 +143,8 @@ private slots:
     void find_after_reordering_tabs();
     void find_in_project_without_board();
     void library_info_folder_urls();
+    void browser_opens_where_left();
+    void double_click_opens_properties();
 
 private:
     settings_sandbox sandbox_;
@@ -369,6 +373,120 @@ void tst_component_commands::library_info_folder_urls()
                                         QUrl::fromLocalFile(g.vector_font_dir)}));
     QCOMPARE(catcher.urls.first().toLocalFile(), g.symbol_library_dir);
     QCOMPARE(shown.value(1), QDir::toNativeSeparators(g.footprint_library_dir));
+}
+
+// The library browser of Insert Component opens, for the rest of the
+// session, on the item it was left on: chosen or not, symbols and footprints
+// each on their own.
+void tst_component_commands::browser_opens_where_left()
+{
+    fixture f;
+    QVERIFY(f.place_74hc00());
+    QStringList opened;
+    auto look = [&opened](int answer) {
+        return [&opened, answer](QDialog &d) {
+            auto &b = dynamic_cast<win_add_component &>(d);
+            opened << b.current_trail().join(QLatin1Char('/'));
+            const QTreeWidgetItem *i = b.tree->currentItem();
+            // The item is shown: its folders are open.
+            for (const QTreeWidgetItem *a = i ? i->parent() : nullptr; a; a = a->parent())
+                if (!a->isExpanded())
+                    opened.last() += QStringLiteral(" (folder closed)");
+            return answer;
+        };
+    };
+    // Left on another part, without choosing it: the next browser opens there.
+    f.script << [&opened](QDialog &d) {
+        auto &b = dynamic_cast<win_add_component &>(d);
+        opened << b.current_trail().join(QLatin1Char('/'));
+        const auto found = b.tree->findItems(QStringLiteral("Resistor"), Qt::MatchExactly | Qt::MatchRecursive);
+        if (!found.isEmpty())
+            b.tree->setCurrentItem(found.first());
+        return int(QDialog::Rejected);
+    };
+    f.w->actions_add();
+    f.script << look(QDialog::Rejected);
+    f.w->actions_add();
+    QCOMPARE(opened, (QStringList{"Logic/74HC00/74HC00N", "Passive/Resistor"}));
+
+    // The board's browser lists footprints: it keeps its own place.
+    f.w->change_document(1);
+    QVERIFY(!f.doc()->is_schematic);
+    f.script << [&opened](QDialog &d) {
+        auto &b = dynamic_cast<win_add_component &>(d);
+        opened << b.current_trail().join(QLatin1Char('/'));
+        b.open_at({QStringLiteral("Chip"), QStringLiteral("RESC1608X55N")});
+        return int(QDialog::Rejected);
+    };
+    f.w->actions_add();
+    f.script << look(QDialog::Rejected);
+    f.w->actions_add();
+    f.w->change_document(0);
+    f.script << look(QDialog::Rejected);
+    f.w->actions_add();
+    QCOMPARE(opened.mid(2), (QStringList{"", "Chip/RESC1608X55N", "Passive/Resistor"}));
+}
+
+// With the select tool a double click opens the properties of what it hits:
+// the component dialog on a component, the object dialog on a free object,
+// nothing on empty paper or with another tool.
+void tst_component_commands::double_click_opens_properties()
+{
+    fixture f;
+    QVERIFY(f.place_74hc00());
+    myDocument *doc = f.doc();
+    myObject *note = doc->create_object(OBJ_TEXT);
+    note->layer = note->layer_to = LAYER_NORMAL;
+    note->x1 = doc->components.first()->bounding_rect.left();
+    note->y1 = doc->components.first()->bounding_rect.bottom() + 40000;
+    note->text_height = 10;
+    note->text_position = 'R';
+    note->text = QStringLiteral("Note");
+    doc->scene.add(note);
+    note->refresh(doc);
+    deselect_all(doc);
+
+    QStringList opened;
+    auto record = [&opened](QDialog &d) {
+        opened << (dynamic_cast<win_component_prop *>(&d) ? QStringLiteral("component")
+                   : dynamic_cast<win_object_prop *>(&d)  ? QStringLiteral("object")
+                                                          : d.windowTitle());
+        return int(QDialog::Rejected);
+    };
+    myGraphicsView *v = f.view();
+    v->fit_rect_exact(doc->components.first()->bounding_rect.united(note->bounding_rect).adjusted(-20000, -20000, 20000, 20000));
+    QCoreApplication::processEvents();
+    const myComponent *gate = doc->components.first();
+    QPoint pin_end;
+    for (const myObject *o : gate->objects)
+        if (o->kind == OBJ_PIN) {
+            pin_end = QPoint(o->x1, o->y1);
+            break;
+        }
+    auto double_click = [v](const QPoint &p) {
+        const QPoint at = v->mapFromScene(QPointF(p));
+        QTest::mouseMove(v->viewport(), at);
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(v->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    };
+    f.w->a_actions_select->trigger();
+    const int steps = f.stack()->count();
+    f.w->run_dialog = record;
+    double_click(pin_end);
+    QCOMPARE(opened, QStringList{"component"});
+    QCOMPARE(doc->selected_components.size(), 1);
+    double_click(note->bounding_rect.center());
+    QCOMPARE(opened, (QStringList{"component", "object"}));
+    // Empty paper: nothing is selected, nothing opens.
+    double_click(note->bounding_rect.bottomRight() + QPoint(12000, 12000));
+    QCOMPARE(opened.size(), 2);
+    // Another tool keeps its own meaning of the clicks.
+    f.w->a_actions_zoom->trigger();
+    double_click(pin_end);
+    QCOMPARE(opened.size(), 2);
+    // Nothing was changed or moved by the clicks.
+    QCOMPARE(f.stack()->count(), steps);
 }
 
 QTEST_MAIN(tst_component_commands)

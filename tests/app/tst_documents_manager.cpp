@@ -154,7 +154,7 @@ void tst_documents_manager::switching_documents_data()
     QTest::addColumn<QStringList>("off");
     QTest::addColumn<bool>("node_menu");
 
-    const QStringList project_menus{"&File", "&Edit", "&Project", "&Document", "&Output", "&Tools", "&Help"};
+    const QStringList project_menus{"&File", "&Edit", "&Insert", "&Project", "&Document", "&Output", "&Tools", "&Help"};
     QTest::newRow("schematic in a project")
         << "project" << 0 << project_menus
         << QStringList{"actions_port", "actions_add_power", "actions_edit_component", "output_bom", "actions_ruler"}
@@ -170,7 +170,7 @@ void tst_documents_manager::switching_documents_data()
         << QStringList{"actions_pin", "actions_port", "actions_add_power", "output_bom"}
         << true;
     QTest::newRow("symbol file")
-        << "symbol" << 0 << QStringList{"&File", "&Edit", "&Symbol", "Part", "&Tools", "&Help"}
+        << "symbol" << 0 << QStringList{"&File", "&Edit", "&Insert", "&Symbol", "Part", "&Tools", "&Help"}
         << QStringList{"actions_pin", "output_bom", "actions_ruler"}
         << QStringList{"actions_port", "actions_add_power", "actions_edit_component", "actions_set_origin",
                        "actions_padvia", "documents_clean_up", "documents_update_netlist",
@@ -178,7 +178,7 @@ void tst_documents_manager::switching_documents_data()
                        "output_board_and_drills"}
         << false;
     QTest::newRow("footprint file")
-        << "footprint" << 0 << QStringList{"&File", "&Edit", "&Footprint", "&Tools", "&Help"}
+        << "footprint" << 0 << QStringList{"&File", "&Edit", "&Insert", "&Footprint", "&Tools", "&Help"}
         << QStringList{"actions_set_origin", "actions_padvia", "output_gerber", "output_drill",
                        "output_board_and_drills", "actions_ruler"}
         << QStringList{"actions_pin", "actions_port", "actions_add_power", "actions_edit_component",

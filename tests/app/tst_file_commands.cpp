@@ -218,7 +218,7 @@ void tst_file_commands::new_project_shows_three_documents()
     QVERIFY(w.a_file_close->isEnabled());
     QCOMPARE(globals().highest_idstamp, 0);
     QCOMPARE(menu_titles(w.menuBar()),
-             QStringList({"&File", "&Edit", "&Project", "&Document", "&Output", "&Tools", "&Help"}));
+             QStringList({"&File", "&Edit", "&Insert", "&Project", "&Document", "&Output", "&Tools", "&Help"}));
     QVERIFY(f.state.reporter.messages.isEmpty());
 
     // A second new project replaces the first without a question (nothing changed).
@@ -307,7 +307,7 @@ void tst_file_commands::new_symbol_and_footprint()
     QCOMPARE(doc->edited_component->part_count, 3);
     QCOMPARE(w.menu_part->actions().size(), 3);
     QVERIFY(w.menu_part->isEnabled());
-    QCOMPARE(menu_titles(w.menuBar()), QStringList({"&File", "&Edit", "&Symbol", "Part", "&Tools", "&Help"}));
+    QCOMPARE(menu_titles(w.menuBar()), QStringList({"&File", "&Edit", "&Insert", "&Symbol", "Part", "&Tools", "&Help"}));
     QVERIFY(w.a_actions_pin->isEnabled());
     QVERIFY(!w.a_actions_add->isEnabled());
     QList<myObject *> objects = doc->scene.to_list();
@@ -340,7 +340,7 @@ void tst_file_commands::new_symbol_and_footprint()
     QCOMPARE(objects.size(), 1);
     QCOMPARE(int(objects[0]->kind), int(OBJ_IDENT));
     QCOMPARE(int(objects[0]->layer), int(LAYER_SILK_TOP));
-    QCOMPARE(menu_titles(w.menuBar()), QStringList({"&File", "&Edit", "&Footprint", "&Tools", "&Help"}));
+    QCOMPARE(menu_titles(w.menuBar()), QStringList({"&File", "&Edit", "&Insert", "&Footprint", "&Tools", "&Help"}));
     QVERIFY(w.menu_part->actions().isEmpty());
 
     // A closed part question gives a symbol without gates, still usable.
@@ -963,7 +963,7 @@ void tst_file_commands::open_example()
     QCOMPARE(globals().directory_prj, QDir::toNativeSeparators(QFileInfo(example).absolutePath()));
     QCOMPARE(globals().recent_files.value(0), QDir::toNativeSeparators(example));
     QCOMPARE(menu_titles(w.menuBar()),
-             QStringList({"&File", "&Edit", "&Project", "&Document", "&Output", "&Tools", "&Help"}));
+             QStringList({"&File", "&Edit", "&Insert", "&Project", "&Document", "&Output", "&Tools", "&Help"}));
 
     // Open Project starts in the project directory, which now is the examples' folder.
     w.file_open_prj();

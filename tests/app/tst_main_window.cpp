@@ -385,6 +385,12 @@ void tst_main_window::static_menus()
                           "edit_change_side", "-", "edit_ground_planes_sketch_mode_on", "-", "edit_properties"}));
     QCOMPARE(entries(w.menu_transform),
              QStringList({"actions_rotate_r", "actions_rotate_l", "-", "actions_mirror_h", "actions_mirror_v"}));
+    // Insert Component is reached from a menu too, with the other insertion tools.
+    QCOMPARE(w.menu_insert->title(), QStringLiteral("&Insert"));
+    QCOMPARE(entries(w.menu_insert),
+             QStringList({"actions_add", "actions_add_power", "actions_port", "-", "actions_connection",
+                          "actions_text", "actions_polyline", "actions_circle", "actions_rectangle",
+                          "actions_polygon", "actions_ground_plane", "-", "actions_pin", "actions_padvia"}));
     QCOMPARE(w.menu_project->title(), QStringLiteral("&Project"));
     QCOMPARE(w.menu_document->title(), QString());
     QCOMPARE(w.menu_part->title(), QStringLiteral("Part"));

@@ -111,9 +111,11 @@ private slots:
         QCOMPARE(read_file_bytes(name), QByteArray("old"));
         QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{QFileInfo(name).fileName()});
 
-        const cli_result missing = run({QStringLiteral("drill"), example, out.filePath(QStringLiteral("no/such/folder"))});
-        QCOMPARE(missing.code, 1);
-        QVERIFY(missing.err.startsWith(QStringLiteral("Cannot write file ")));
+        // A folder under a file cannot be made: one line says so, nothing is written.
+        const cli_result blocked = run({QStringLiteral("drill"), example, name + QStringLiteral("/sub")});
+        QCOMPARE(blocked.code, 1);
+        QVERIFY2(blocked.err.startsWith(QStringLiteral("Cannot make the output folder ")), qPrintable(blocked.err));
+        QCOMPARE(blocked.err.count(QLatin1Char('\n')), 0);
         QCOMPARE(run({QStringLiteral("drill"), example}).code, 1);
     }
 

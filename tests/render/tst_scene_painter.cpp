@@ -40,6 +40,19 @@ myObject *filled_rect(myDocument &doc, int layer, const QRect &r)
     return o;
 }
 
+// Equal but for the rounding of the blend (two levels a channel).
+bool near_colour(QRgb a, QRgb b)
+{
+    return qAbs(qRed(a) - qRed(b)) <= 2 && qAbs(qGreen(a) - qGreen(b)) <= 2 && qAbs(qBlue(a) - qBlue(b)) <= 2;
+}
+
+// Colour s laid over d at an opacity.
+QRgb laid(QRgb s, QRgb d, double opacity)
+{
+    auto mix = [opacity](int a, int b) { return qRound(a * opacity + b * (1 - opacity)); };
+    return qRgb(mix(qRed(s), qRed(d)), mix(qGreen(s), qGreen(d)), mix(qBlue(s), qBlue(d)));
+}
+
 // Runs of a colour down one pixel column between two rows.
 int runs_in_column(const QImage &image, int x, int y0, int y1, QRgb colour)
 {
@@ -65,8 +78,8 @@ private slots:
     void pads_reaching_in_from_outside_data();
     void pads_reaching_in_from_outside();
     void draft_mode_mixes_copper();
-    void draft_mixing_is_exclusion_data();
-    void draft_mixing_is_exclusion();
+    void draft_copper_keeps_its_colour_data();
+    void draft_copper_keeps_its_colour();
     void drill_holes();
     void selection_on_top_in_its_colour();
     void highlight_lightens_marked_objects();
@@ -221,10 +234,15 @@ void tst_scene_painter::draft_mode_mixes_copper()
     wire(doc, node(doc, 0, -10000), node(doc, 0, 10000), LAYER_COPPER_BOTTOM, 1500);
 
     globals().settings.live.PCB_pad_via_filled = false;
+    doc.current_layer = LAYER_COPPER_TOP;
     QImage image = render(doc);
-    QCOMPARE(pixel(image, QPoint(200, 200)), qRgb(255, 255, 0) & 0xffffff);   // both show through
+    // Each alone in its own colour; where they cross, the top over the
+    // bottom in its own hue with the bottom showing through.
+    const QRgb both = laid(qRgb(0, 255, 0), qRgb(255, 0, 0), 0.8);
+    QVERIFY(near_colour(pixel(image, QPoint(200, 200)), both));
     QCOMPARE(pixel(image, QPoint(150, 200)), qRgb(0, 255, 0) & 0xffffff);
     QCOMPARE(pixel(image, QPoint(200, 150)), qRgb(255, 0, 0) & 0xffffff);
+    const QRgb bottom_seen = qRgb(255, 0, 0), both_seen = pixel(image, QPoint(200, 200));
 
     // An unfilled plane on the bottom: its dotted outline mixes in too.
     myObject *plane = add(doc, OBJ_GROUNDPLANE, LAYER_COPPER_BOTTOM);
@@ -232,16 +250,17 @@ void tst_scene_painter::draft_mode_mixes_copper()
     plane->refresh(&doc);
     doc.groundplanes_unfilled = true;
     image = render(doc);
-    QCOMPARE(count(image.copy(60, 60, 120, 120), qRgb(255, 0, 0)), 0);      // no fill inside
-    QVERIFY(count(image.copy(60, 45, 280, 10), qRgb(255, 0, 0)) > 50);   // the top edge, dotted
-    QCOMPARE(pixel(image, QPoint(200, 200)), qRgb(255, 255, 0) & 0xffffff);
+    QCOMPARE(count(image.copy(60, 60, 120, 120), bottom_seen), 0);      // no fill inside
+    QVERIFY(count(image.copy(60, 45, 280, 10), bottom_seen) > 50);   // the top edge, dotted
+    QVERIFY(near_colour(pixel(image, QPoint(200, 200)), both));
     QCOMPARE(pixel(image, QPoint(120, 120)), 0u);
 
     // Nothing of one paint is left for the next, whatever was painted before.
     myDocument other(false);
     wire(other, node(other, 12000, 12000), node(other, 14000, 12000), LAYER_COPPER_TOP, 500);
+    other.current_layer = LAYER_COPPER_TOP;
     image = render(other);
-    QCOMPARE(count(image, qRgb(255, 255, 0)) + count(image, qRgb(255, 0, 0)), 0);
+    QCOMPARE(count(image, both_seen) + count(image, bottom_seen), 0);
     QVERIFY(QRect(QPoint(316, 316), QPoint(344, 324)).contains(box_of(image, qRgb(0, 255, 0))));
 
     globals().settings.live.PCB_pad_via_filled = true;
@@ -250,44 +269,36 @@ void tst_scene_painter::draft_mode_mixes_copper()
     QCOMPARE(pixel(image, QPoint(200, 150)), qRgb(255, 0, 0) & 0xffffff);
 }
 
-// Exclusion of one channel: S + D - 2SD.
-int exclusion(int s, int d)
-{
-    return s + d - 2 * s * d / 255;
-}
-
-QRgb exclusion(QRgb s, QRgb d)
-{
-    return qRgb(exclusion(qRed(s), qRed(d)), exclusion(qGreen(s), qGreen(d)), exclusion(qBlue(s), qBlue(d)));
-}
-
-// Equal but for the rounding of the blend (two levels a channel).
-bool near_colour(QRgb a, QRgb b)
-{
-    return qAbs(qRed(a) - qRed(b)) <= 2 && qAbs(qGreen(a) - qGreen(b)) <= 2 && qAbs(qBlue(a) - qBlue(b)) <= 2;
-}
-
-void tst_scene_painter::draft_mixing_is_exclusion_data()
+void tst_scene_painter::draft_copper_keeps_its_colour_data()
 {
     QTest::addColumn<QColor>("top");
     QTest::addColumn<QColor>("bottom");
     QTest::addColumn<QColor>("background");
+    QTest::addColumn<int>("current");
     QTest::addColumn<bool>("marked");
-    // Colours whose channels are 0 or 255, and any others; on black and on a
-    // grey background; a lightened (highlighted) track in the top layer.
-    QTest::newRow("pure on black") << QColor(0, 255, 0) << QColor(255, 0, 0) << QColor(0, 0, 0) << false;
-    QTest::newRow("pure on grey") << QColor(0, 255, 255) << QColor(255, 0, 255) << QColor(90, 140, 200) << false;
-    QTest::newRow("mixed colours") << QColor(200, 120, 0) << QColor(30, 60, 250) << QColor(0, 0, 0) << false;
-    QTest::newRow("mixed on grey") << QColor(200, 120, 7) << QColor(30, 255, 250) << QColor(90, 140, 200) << false;
-    QTest::newRow("pure, highlighted") << QColor(0, 255, 0) << QColor(255, 0, 0) << QColor(90, 140, 200) << true;
+    QTest::addColumn<double>("cover");   // how much the top covers the bottom
+    // The factory colours (green over red used to give the silk's yellow),
+    // other colours, a grey background, a lightened (highlighted) track, and
+    // each copper layer current.
+    const QColor green(0, 255, 0), red(255, 0, 0), black(0, 0, 0), grey(90, 140, 200);
+    QTest::newRow("top current") << green << red << black << int(LAYER_COPPER_TOP) << false << 0.8;
+    QTest::newRow("bottom current") << green << red << black << int(LAYER_COPPER_BOTTOM) << false << 0.7;
+    QTest::newRow("silk current") << green << red << black << int(LAYER_SILK_TOP) << false << 0.8;
+    QTest::newRow("pure on grey") << QColor(0, 255, 255) << QColor(255, 0, 255) << grey << int(LAYER_COPPER_TOP)
+                                  << false << 0.8;
+    QTest::newRow("mixed colours") << QColor(200, 120, 0) << QColor(30, 60, 250) << black << int(LAYER_COPPER_TOP)
+                                   << false << 0.8;
+    QTest::newRow("highlighted") << green << red << grey << int(LAYER_COPPER_BOTTOM) << true << 0.7;
 }
 
-void tst_scene_painter::draft_mixing_is_exclusion()
+void tst_scene_painter::draft_copper_keeps_its_colour()
 {
     QFETCH(QColor, top);
     QFETCH(QColor, bottom);
     QFETCH(QColor, background);
+    QFETCH(int, current);
     QFETCH(bool, marked);
+    QFETCH(double, cover);
     test_state state;
     distinct_colours();
     design_settings &settings = globals().settings;
@@ -297,6 +308,7 @@ void tst_scene_painter::draft_mixing_is_exclusion()
     settings.live.PCB_pad_via_filled = false;
     globals().highlight_active = marked;
     myDocument doc(false);
+    doc.current_layer = static_cast<unsigned char>(current);
     // Two top tracks crossing each other (one of them lit when marked), and a
     // bottom track under both.
     myObject *a = wire(doc, node(doc, -10000, 0), node(doc, 10000, 0), LAYER_COPPER_TOP, 1500);
@@ -308,14 +320,19 @@ void tst_scene_painter::draft_mixing_is_exclusion()
     const QRgb bg = background.rgb(), bot = bottom.rgb();
     const QRgb lit = marked ? top.lighter(150).rgb() : top.rgb();
     QVERIFY(near_colour(pixel(image, QPoint(380, 380)), bg));
-    // The bottom track alone, a top track alone, both.
-    QVERIFY(near_colour(pixel(image, QPoint(60, 250)), exclusion(bot, bg)));
-    QVERIFY(near_colour(pixel(image, QPoint(130, 200)), exclusion(lit, bg)));
-    QVERIFY(near_colour(pixel(image, QPoint(200, 130)), exclusion(top.rgb(), bg)));
-    QVERIFY(near_colour(pixel(image, QPoint(200, 200)), exclusion(top.rgb(), exclusion(bot, bg))));
-    // Two tracks of one layer overlap without cancelling each other: the
-    // crossing is where the layer colour is on top.
-    QVERIFY(!near_colour(pixel(image, QPoint(200, 200)), exclusion(bot, bg)));
+    // The bottom track alone and a top track alone: their own colours.
+    QVERIFY(near_colour(pixel(image, QPoint(60, 250)), bot));
+    QVERIFY(near_colour(pixel(image, QPoint(130, 200)), lit));
+    QVERIFY(near_colour(pixel(image, QPoint(200, 130)), top.rgb()));
+    // Both: the top over the bottom, the bottom showing through.
+    const QRgb crossing = pixel(image, QPoint(200, 200));
+    QVERIFY(near_colour(crossing, laid(top.rgb(), bot, cover)));
+    QVERIFY(!near_colour(crossing, bot));
+    if (top == QColor(0, 255, 0)) {
+        // Over the bottom copper the top copper reads as green, not as the
+        // silk's yellow: green well above red.
+        QVERIFY2(qGreen(crossing) > 2 * qRed(crossing), qPrintable(QColor(crossing).name()));
+    }
 }
 
 void tst_scene_painter::drill_holes()
