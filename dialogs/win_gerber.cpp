@@ -105,6 +105,11 @@ void win_gerber::accept()
     options.board_and_drills = board_and_drills;
     options.only_selected = c_only_selected->isChecked();
     options.program_version = program_version_;
+    // Attributes as comments: readers that know them take them, older
+    // readers skip them.
+    options.attributes = gerber_attribute_form::comment;
+    options.project_name = e_name->text();
+    options.nets = net_names;
     bool cancelled = false;
     all_written = write_gerber_files(*doc_, files, options, current_reporter(), nullptr, &cancelled);
     // A cancelled run wrote nothing: the dialog stays for another try.

@@ -14,6 +14,8 @@ class QToolButton;
 struct design_settings;
 struct myDocument;
 
+struct board_net_names;
+
 class win_gerber : public QDialog {
     Q_OBJECT
 public:
@@ -35,6 +37,9 @@ public:
     std::function<QString(const QString &start)> choose_directory;
     // Whether the last Ok wrote every file it meant to write.
     bool all_written = false;
+    // The schematic's net names for the attributes the files carry (not
+    // owned); none: nets are named "N$" and their number.
+    const board_net_names *net_names = nullptr;
 
 public slots:
     void change_directory();
