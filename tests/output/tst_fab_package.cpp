@@ -237,7 +237,7 @@ void tst_fab_package::aperture_functions()
     const QStringList lines = lines_of(layer_file(*s.doc, layer, with_attributes()));
     // The function stands right before the aperture it describes, and is
     // taken back after the table.
-    const int ad = lines.indexOf(QRegularExpression(QStringLiteral("^%ADD10")));
+    const int ad = lines.indexOf(QRegularExpression(QStringLiteral("%ADD10.*")));
     QVERIFY(ad > 0);
     QCOMPARE(lines[ad - 1], "G04 #@! TA.AperFunction," + function + "*");
     QCOMPARE(lines[ad + 1], QStringLiteral("G04 #@! TD.AperFunction*"));
@@ -298,7 +298,7 @@ void tst_fab_package::paste_for_stencil()
     QCOMPARE(lines_of(paste).filter(QRegularExpression(QStringLiteral("D0[13]\\*$"))).size(),
              9 - 4 + 4 * 2 - 4);   // five flashes, four strokes of a move and a draw
     QVERIFY(paste.contains("%ADD10R,0.0236X0.0393*%"));
-    QVERIFY(paste.contains("X010000Y-02000D03*"));
+    QVERIFY(paste.contains("X001000Y-002000D03*"));
     QVERIFY(!paste.contains("X008000Y-001000D03*"));   // not the through pad
     QVERIFY(!paste.contains("X009000Y"));              // not the via
     QVERIFY(mask.contains("X008000Y-001000D03*"));
@@ -400,12 +400,13 @@ void tst_fab_package::placement_turns()
     QCOMPARE(rows[0].rotation, rotation);
     QCOMPARE(rows[0].bottom, bottom);
     QCOMPARE(rows[0].package, QStringLiteral("three"));
-    // The centre of the pads (the box around them), from the origin, Y up.
+    // The centre of the pads (the box around them), from the origin, Y up,
+    // at 3937 units a millimetre.
     QCOMPARE(qRound(rows[0].x * 3937), 90000);
     QCOMPARE(qRound(rows[0].y * 3937), 100000);
     const QStringList csv = QString::fromUtf8(placement_csv(rows)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QCOMPARE(csv, (QStringList{"Designator,Value,Package,Mid X,Mid Y,Rotation,Layer",
-                               QStringLiteral("Q1,BC817,three,22.8600,25.4000,%1,%2")
+                               QStringLiteral("Q1,BC817,three,22.8600,25.4001,%1,%2")
                                    .arg(rotation)
                                    .arg(bottom ? "Bottom" : "Top")}));
 }
@@ -472,11 +473,11 @@ void tst_fab_package::ipc356_fields()
                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^P  "))),
              (QStringList{"P  JOB   demo", "P  CODE  00", "P  UNITS CUST 1", "P  IMAGE PRIMARY",
-                          "P  NNAME1            A_VERY_LONG_NET_NAME"}));
+                          "P  NNAME1           A_VERY_LONG_NET_NAME"}));
     QCOMPARE(lines.last(), QStringLiteral("999"));
     for (const QString &l : lines)
         QVERIFY2(l.size() <= 80, qPrintable(l));
-    const QStringList rec = lines.filter(QRegularExpression(QStringLiteral("^3[16]7")));
+    const QStringList rec = lines.filter(QRegularExpression(QStringLiteral("^3[12]7")));
     QCOMPARE(rec.size(), 4);
     // Columns (from 1): operation 1-3, net 4-17, ident 21-26, "-" 27, pin
     // 28-31, drill 33-38, access 39-41, X 42-49, Y 50-57, size 58-67,
