@@ -8,6 +8,7 @@
 #include "output/csv_text.h"
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QMap>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -169,6 +170,7 @@ QVector<placement_row> placement_rows(const myDocument &board, const footprint_p
                                       QStringList *warnings)
 {
     QVector<placement_row> rows;
+    QMap<QString, QStringList> unread;   // link -> idents of the parts whose link could not be read
     for (const myComponent *c : board.components) {
         QHash<int, const myObject *> pads;
         double left = std::numeric_limits<double>::infinity(), top_edge = left;
@@ -213,12 +215,26 @@ QVector<placement_row> placement_rows(const myDocument &board, const footprint_p
         QVector<library_pad> library;
         if (read && !c->footprint_link.isEmpty() && read(c->footprint_link, library)) {
             r.rotation = 90 * best_turn(library, pads, r.bottom);
-        } else if (warnings) {
-            warnings->append(tr("Footprint of %1 cannot be read (%2): placed at the centre of its pads, rotation 0.")
-                                 .arg(c->ident, c->footprint_link.isEmpty() ? tr("no link") : c->footprint_link));
+        } else {
+            unread[c->footprint_link].append(c->ident);
         }
         rows.append(r);
     }
+    // One warning per link, not one per part: a board of many parts of one
+    // missing footprint says so once.
+    if (warnings)
+        for (auto it = unread.constBegin(); it != unread.constEnd(); ++it) {
+            QStringList idents = it.value();
+            std::stable_sort(idents.begin(), idents.end(), natural_less);
+            const int shown_count = 8;
+            QString list = QStringList(idents.mid(0, shown_count)).join(QLatin1String(", "));
+            if (idents.size() > shown_count)
+                list += tr(" and %1 more").arg(idents.size() - shown_count);
+            warnings->append(it.key().isEmpty()
+                                 ? tr("No footprint link for %1: placed at the centre of the pads, rotation 0.").arg(list)
+                                 : tr("Footprint %1 cannot be read for %2: placed at the centre of the pads, rotation 0.")
+                                       .arg(it.key(), list));
+        }
     std::stable_sort(rows.begin(), rows.end(),
                      [](const placement_row &a, const placement_row &b) { return natural_less(a.designator, b.designator); });
     return rows;

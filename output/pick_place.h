@@ -47,7 +47,8 @@ struct placement_row {
 
 // One row per footprint of board with pads on copper, in ident order
 // (natural: C2 before C10). A footprint whose link cannot be read keeps
-// the centre of its pads and turn 0, and a line in warnings.
+// the centre of its pads and turn 0; warnings get one line per such link
+// naming its parts.
 QVector<placement_row> placement_rows(const myDocument &board, const footprint_pads_reader &read,
                                       QStringList *warnings = nullptr);
 

@@ -130,7 +130,7 @@ private slots:
         QVERIFY2(summary.startsWith(QStringLiteral("Wrote 16 file(s) to ")), qPrintable(summary));
         QVERIFY(summary.contains(QStringLiteral("Power_Indicator_CopperTop.gbr  (Copper,L1,Top)")));
         QVERIFY(summary.contains(QStringLiteral("Warnings:")));
-        QVERIFY(summary.contains(QStringLiteral("Footprint of J1 cannot be read")));
+        QVERIFY(summary.contains(QStringLiteral("No footprint link for C1, D1, J1, R1")));
         w.reset();
     }
 };

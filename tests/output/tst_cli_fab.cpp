@@ -73,8 +73,8 @@ private slots:
         QCOMPARE(lines[4], QStringLiteral("Copper,L1,Top -> %1/Power_Indicator_CopperTop.gbr").arg(out));
         // No hole without copper in the example: no unplated file.
         QVERIFY(!QFile::exists(out + QStringLiteral("/Power_Indicator-NPTH.drl")));
-        // The example's footprints link nowhere: each is said once.
-        QCOMPARE(r.err.count(QStringLiteral("cannot be read")), 4);
+        // The example's footprints link nowhere: said once for all of them.
+        QCOMPARE(r.err, QStringLiteral("No footprint link for C1, D1, J1, R1: placed at the centre of the pads, rotation 0."));
 
         // The job file names every Gerber file.
         QJsonParseError error;

@@ -444,8 +444,8 @@ void tst_fab_package::placement_from_library()
     QCOMPARE(rows[1].rotation, 270);
     QCOMPARE(rows[1].package, QStringLiteral("SOT95P237X112-3N"));
     QCOMPARE(warnings.size(), 1);
-    QVERIFY2(warnings[0].contains(QLatin1String("Q2")) && warnings[0].contains(QLatin1String("SOT/missing.pff")),
-             qPrintable(warnings[0]));
+    QCOMPARE(warnings[0], QStringLiteral("Footprint SOT/missing.pff cannot be read for Q2: placed at the centre of the "
+                                         "pads, rotation 0."));
 }
 
 void tst_fab_package::ipc356_fields()
@@ -578,7 +578,7 @@ void tst_fab_package::whole_package()
     QCOMPARE(names, expected);
     // H1 has no link: one warning, and it still has a row.
     QCOMPARE(made.warnings.size(), 1);
-    QVERIFY(made.warnings[0].contains(QLatin1String("H1")));
+    QCOMPARE(made.warnings[0], QStringLiteral("No footprint link for H1: placed at the centre of the pads, rotation 0."));
     // The job file is JSON and names every Gerber file with its function.
     QFile job(dir_.filePath(QStringLiteral("demo.gbrjob")));
     QVERIFY(job.open(QIODevice::ReadOnly));
