@@ -165,6 +165,7 @@ const QVector<action_def> &win_main::action_table()
         ROW(output_gerber, T("Gerber"), nullptr, 0, NOICON, "output_gerber", no_group, 0),
         ROW(output_drill, T("Drill"), nullptr, 0, NOICON, "output_drill", no_group, 0),
         ROW(output_board_and_drills, T("Board and Drills"), nullptr, 0, NOICON, "output_board_and_drills", no_group, 0),
+        ROW(output_fab_package, T("Fabrication Package..."), nullptr, 0, NOICON, "output_fab_package", no_group, 0),
         ROW(documents_colours, T("Colours"), nullptr, 0, ":/Resources/color_swatch.png", "documents_colours", no_group, 0),
         ROW(documents_workspace, T("Workspace"), nullptr, 0, NOICON, "documents_workspace", no_group, 0),
         ROW(tools_options, T("Options"), nullptr, 0, ":/Resources/wrench.png", "tools_options", no_group, 0),
@@ -399,6 +400,8 @@ void win_main::create_menus()
     menu_output->addAction(a_output_bom);
     menu_output->addSeparator();
     menu_output->addActions({a_output_gerber, a_output_drill, a_output_board_and_drills});
+    menu_output->addSeparator();
+    menu_output->addAction(a_output_fab_package);
 
     menu_tools = new QMenu(tr("&Tools"), this);
     menu_tools->addActions({a_tools_options, a_tools_general_default_settings});

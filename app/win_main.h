@@ -119,7 +119,7 @@ public:
             *a_actions_rotate_l = nullptr, *a_actions_mirror_h = nullptr, *a_actions_mirror_v = nullptr,
             *a_actions_wire_width = nullptr;
     QAction *a_output_spice = nullptr, *a_output_bom = nullptr, *a_output_gerber = nullptr,
-            *a_output_drill = nullptr, *a_output_board_and_drills = nullptr;
+            *a_output_drill = nullptr, *a_output_board_and_drills = nullptr, *a_output_fab_package = nullptr;
     QAction *a_tools_options = nullptr, *a_tools_library_info = nullptr,
             *a_tools_general_default_settings = nullptr, *a_tools_xml_editor = nullptr,
             *a_tools_char_editor = nullptr, *a_tools_length_unit_converter = nullptr;
@@ -373,6 +373,7 @@ public slots:
     void output_gerber();
     void output_drill();
     void output_board_and_drills();
+    void output_fab_package();
     // Tools menu
     void tools_options();
     void tools_library_info();

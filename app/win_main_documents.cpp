@@ -407,6 +407,7 @@ void win_main::change_document(int index)
         a_output_bom->setEnabled(sch);
         for (QAction *a : {a_output_gerber, a_output_drill, a_output_board_and_drills})
             a->setEnabled(!sch);
+        a_output_fab_package->setEnabled(project && !sch);
         // Node editing on a board may keep to the active layer; its button
         // offers the choice and shows it.
         if (auto *button = qobject_cast<QToolButton *>(toolbar_drawing->widgetForAction(a_actions_edit_node)))

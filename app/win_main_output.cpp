@@ -4,13 +4,16 @@
 #include "app/output_folders.h"
 #include "dialogs/my_layers.h"
 #include "dialogs/win_edit_layers.h"
+#include "dialogs/win_fab_package.h"
 #include "dialogs/win_gerber.h"
 #include "model/document.h"
 #include "model/globals.h"
 #include "model/report.h"
+#include "output/fab_package.h"
 #include "output/gerber_plot.h"
 #include <QLineEdit>
 #include <QStatusBar>
+#include "output/net_names.h"
 
 namespace {
 
@@ -25,6 +28,10 @@ void run_gerber_dialog(win_main *window, bool board_and_drills)
     if (!window->refill_planes_for_output())
         return;
     win_gerber dialog(doc, g.settings, window->current_path(), board_and_drills, g.program_version, window);
+    board_net_names names;
+    if (g.project && g.project->board == doc)
+        names = nets_for_output(*g.project);
+    dialog.net_names = &names;
     const output_kind kind = board_and_drills ? output_kind::board_and_drills : output_kind::gerber;
     const QString project = window->current_path();
     dialog.e_directory->setText(
@@ -66,4 +73,20 @@ void win_main::documents_layers()
     connect(dialog.table, &My_Layers::document_changed, this, [this] { repaint_document(); });
     dialog.layer_change = [this] { update_tool_actions(); };
     dialog.exec();
+}
+
+void win_main::output_fab_package()
+{
+    end_tool_operation();
+    app_state &g = globals();
+    myDocument *doc = g.current_document;
+    if (g.open_file_type == FILE_PROJECT && g.project && doc && doc == g.project->board) {
+        win_fab_package dialog(g.project.get(), g.file_name, g.program_version, g.footprint_library_dir, this);
+        dialog.exec();
+        // The refill and the nets changed what the board shows.
+        if (QWidget *v = current_view())
+            v->update();
+    }
+    if (QWidget *v = current_view())
+        v->setFocus();
 }

@@ -54,36 +54,39 @@ int run_drill(const QStringList &args)
     return result.status == drill_result::done && result.failed.isEmpty() ? 0 : 1;
 }
 
+const char bom_usage[] = "bom FILE [--grouped] [--csv OUT|--text OUT]";
+
 int run_bom(const QStringList &args)
 {
     QString file, out;
-    bool grouped = false, to_file = false;
+    bool grouped = false, to_file = false, csv = false;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--grouped")) {
             grouped = true;
-        } else if (args[i] == QLatin1String("--csv")) {
-            if (i + 1 >= args.size() || args[i + 1].isEmpty())
-                return usage("bom FILE [--grouped] [--csv OUT]");
+        } else if (args[i] == QLatin1String("--csv") || args[i] == QLatin1String("--text")) {
+            if (to_file || i + 1 >= args.size() || args[i + 1].isEmpty())
+                return usage(bom_usage);
+            csv = args[i] == QLatin1String("--csv");
             out = args[++i];
             to_file = true;
         } else if (args[i].startsWith(QLatin1String("--")) || !file.isNull()) {
-            return usage("bom FILE [--grouped] [--csv OUT]");
+            return usage(bom_usage);
         } else {
             file = args[i];
         }
     }
     if (file.isEmpty())
-        return usage("bom FILE [--grouped] [--csv OUT]");
+        return usage(bom_usage);
     myProject project;
     int type = FILE_NONE;
     if (!read_file(file, project, type))
         return 1;
-    // Rows as a freshly opened dialog shows them: first column, descending.
+    // Rows as a freshly opened dialog shows them: natural ident order.
     QVector<bom_row> rows;
     if (type == FILE_PROJECT)
         rows = bill_of_materials(project, grouped);
-    sort_bom_rows(rows, 0, true);
-    const QByteArray text = bom_export_text(rows);
+    sort_bom_natural(rows, grouped);
+    const QByteArray text = csv ? bom_csv_text(rows, bom_headers(grouped)) : bom_export_text(rows, bom_headers(grouped));
     if (!to_file) {
         std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
         return 0;
@@ -100,7 +103,8 @@ int run_bom(const QStringList &args)
 
 const cli_registration drill_reg({"drill", "FILE OUTDIR", "write the Excellon drill files of a board, one per layer span",
                                   run_drill, cli_group::outputs});
-const cli_registration bom_reg({"bom", "FILE [--grouped] [--csv OUT]",
-                                "print the bill of materials of a project, or write it to OUT", run_bom, cli_group::outputs});
+const cli_registration bom_reg({"bom", "FILE [--grouped] [--csv OUT|--text OUT]",
+                                "print the bill of materials of a project, or write it to OUT as CSV or as text",
+                                run_bom, cli_group::outputs});
 
 } // namespace

@@ -8,13 +8,15 @@
 #include "model/document.h"
 #include "model/globals.h"
 #include "model/report.h"
+#include "output/fab_package.h"
 #include "output/gerber_plot.h"
+#include "output/net_names.h"
 #include <QFileInfo>
 #include <algorithm>
 
 namespace {
 
-const char *const gerber_usage = "FILE OUTDIR [--layers KEY,...] [--board-and-drills]";
+const char *const gerber_usage = "FILE OUTDIR [--layers KEY,...] [--board-and-drills] [--x2|--no-attributes]";
 
 int usage()
 {
@@ -49,6 +51,9 @@ int run_gerber(const QStringList &args)
     QList<int> layers;
     bool layers_given = false;
     gerber_options options;
+    // Attributes as comments by default: readers that know them take them,
+    // older readers skip them.
+    options.attributes = gerber_attribute_form::comment;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         if (a == QLatin1String("--layers")) {
@@ -60,6 +65,10 @@ int run_gerber(const QStringList &args)
             layers_given = true;
         } else if (a == QLatin1String("--board-and-drills")) {
             options.board_and_drills = true;
+        } else if (a == QLatin1String("--x2")) {
+            options.attributes = gerber_attribute_form::extended;
+        } else if (a == QLatin1String("--no-attributes")) {
+            options.attributes = gerber_attribute_form::none;
         } else if (a.startsWith(QLatin1String("--"))) {
             return usage();
         } else {
@@ -100,6 +109,11 @@ int run_gerber(const QStringList &args)
         return 1;
     options.program_version = g.program_version;
     const QFileInfo input(files[0]);
+    board_net_names names;
+    if (options.attributes != gerber_attribute_form::none && type == FILE_PROJECT && g.project->board == board)
+        names = nets_for_output(*g.project);
+    options.nets = &names;
+    options.project_name = input.completeBaseName();
     const QString name = input.completeBaseName() + (options.board_and_drills ? QStringLiteral("_board_and_drills") : QString());
     const QList<gerber_file> list = gerber_file_list(layers_given ? layers : gerber_layers(), files[1], name,
                                                      options.board_and_drills);

@@ -44,10 +44,17 @@ win_bill_of_materials::win_bill_of_materials(const myProject *project, const QSt
     table->setFocusPolicy(Qt::NoFocus);
     table->horizontalHeader()->setStretchLastSection(true);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    // Inserting the columns would move the header's sort column off the
-    // table: the first column, descending, is set once here.
-    table->setColumnCount(3);
-    table->horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder);
+    // The rows come in natural ident order; the first click on a header
+    // sorts by that column, ascending, and later clicks turn the order over.
+    table->setColumnCount(bom_columns);
+    table->horizontalHeader()->setSectionsClickable(true);
+    connect(table->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (header_sort_)
+            return;
+        header_sort_ = true;
+        table->horizontalHeader()->setSortIndicator(section, Qt::AscendingOrder);
+        table->setSortingEnabled(true);
+    });
     column->addWidget(table);
 
     auto *row = new QHBoxLayout;
@@ -78,38 +85,52 @@ void win_bill_of_materials::load_bom()
     const bool grouped = c_group->isChecked();
     table->setSortingEnabled(false);
     table->clear();
-    table->setColumnCount(3);
+    table->setColumnCount(bom_columns);
     table->setRowCount(0);
     const int w = table->width();
-    table->setColumnWidth(0, grouped ? w / 8 : w / 4);
-    table->setColumnWidth(1, grouped ? w / 4 : 7 * w / 16);
+    // The same widths in both modes; the footprint takes the rest.
+    table->setColumnWidth(0, w / 8);
+    table->setColumnWidth(1, w / 4);
+    table->setColumnWidth(2, w / 4);
     table->setHorizontalHeaderLabels(bom_headers(grouped));
     if (project_) {
-        const QVector<bom_row> rows = bill_of_materials(*project_, grouped);
+        QVector<bom_row> rows = bill_of_materials(*project_, grouped);
+        sort_bom_natural(rows, grouped);
         table->setRowCount(rows.size());
         for (int r = 0; r < rows.size(); ++r)
-            for (int c = 0; c < 3; ++c)
+            for (int c = 0; c < bom_columns; ++c)
                 table->setItem(r, c, new bom_item(rows[r].cells[c]));
     }
-    // Sorted by the header's column and direction: at first the first column
-    // descending, afterwards the user's last choice.
-    table->setSortingEnabled(true);
+    // After a header click, sorted by the header's column and direction.
+    if (header_sort_)
+        table->setSortingEnabled(true);
+}
+
+QVector<bom_row> win_bill_of_materials::rows() const
+{
+    QVector<bom_row> rows(table->rowCount());
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < bom_columns; ++c)
+            if (const QTableWidgetItem *item = table->item(r, c))
+                rows[r].cells[c] = item->text();
+    return rows;
 }
 
 QByteArray win_bill_of_materials::export_text() const
 {
-    QVector<bom_row> rows(table->rowCount());
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < 3; ++c)
-            if (const QTableWidgetItem *item = table->item(r, c))
-                rows[r].cells[c] = item->text();
-    return bom_export_text(rows);
+    return bom_export_text(rows(), bom_headers(c_group->isChecked()));
+}
+
+QByteArray win_bill_of_materials::csv_text() const
+{
+    return bom_csv_text(rows(), bom_headers(c_group->isChecked()));
 }
 
 bool win_bill_of_materials::save_to(const QString &path)
 {
     QString why;
-    if (write_file_safely(path, export_text(), &why)) {
+    const bool csv = path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
+    if (write_file_safely(path, csv ? csv_text() : export_text(), &why)) {
         emit saved(path);
         return true;
     }
@@ -119,11 +140,16 @@ bool win_bill_of_materials::save_to(const QString &path)
 
 void win_bill_of_materials::save_as_csv()
 {
-    QFileDialog chooser(this, tr("Save As CSV file"), directory_ + QStringLiteral("/bom.txt"),
-                        tr("CSV file (*.txt)"));
+    // The tab-separated text or real CSV, by the filter chosen.
+    QFileDialog chooser(this, tr("Save As CSV file"), directory_ + QStringLiteral("/bom.txt"));
+    const QString text_filter = tr("CSV file (*.txt)"), csv_filter = tr("CSV (*.csv)");
+    chooser.setNameFilters({text_filter, csv_filter});
     chooser.setAcceptMode(QFileDialog::AcceptSave);
     chooser.setFileMode(QFileDialog::AnyFile);
     chooser.setDefaultSuffix(QStringLiteral("txt"));
+    connect(&chooser, &QFileDialog::filterSelected, &chooser, [&chooser, csv_filter](const QString &f) {
+        chooser.setDefaultSuffix(f == csv_filter ? QStringLiteral("csv") : QStringLiteral("txt"));
+    });
     const bool chosen = run_chooser ? run_chooser(chooser) : chooser.exec() == QDialog::Accepted;
     if (!chosen || chooser.selectedFiles().isEmpty())
         return;

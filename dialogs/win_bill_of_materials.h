@@ -1,7 +1,10 @@
 #pragma once
 // Output > Bill of Materials: the components of every schematic sheet in a
-// table, one row each or grouped by value, sortable by clicking a header,
-// saved as text or copied to the clipboard (rows from output/bill_of_materials.h).
+// table with their footprints, one row each or grouped by value and
+// footprint, in natural ident order until a header is clicked (then sorted
+// by that column), saved as tab-separated text or as CSV, or copied to the
+// clipboard (rows from output/bill_of_materials.h).
+#include "output/bill_of_materials.h"
 #include <QByteArray>
 #include <QDialog>
 #include <QString>
@@ -19,12 +22,15 @@ public:
     // is open (an empty table). directory: where Save starts.
     win_bill_of_materials(const myProject *project, const QString &directory, QWidget *parent = nullptr);
 
-    // The table's rows in their shown order as text: cells joined by TAB,
-    // every row ending CR LF.
+    // The header row and the table's rows in their shown order as text:
+    // cells joined by TAB, every row ending CR LF.
     QByteArray export_text() const;
-    // Writes the export text to path, byte for byte, replacing an old file
-    // only when the whole text is written. A failure shows "Cannot write file
-    // %1:\n%2" and returns false. The dialog stays open either way.
+    // The same as CSV (comma separated, quoted where needed, UTF-8).
+    QByteArray csv_text() const;
+    // Writes the export text (the CSV when path ends in .csv) to path, byte
+    // for byte, replacing an old file only when the whole text is written. A
+    // failure shows "Cannot write file %1:\n%2" and returns false. The
+    // dialog stays open either way.
     bool save_to(const QString &path);
 
     QTableWidget *table = nullptr;
@@ -35,7 +41,7 @@ public:
 
 public slots:
     // Fills the table from the project in the mode of "Group by Value",
-    // sorted as the header last asked.
+    // in natural ident order, or sorted as the header last asked.
     void load_bom();
     // Asks for a file name and saves the export text there.
     void save_as_csv();
@@ -47,6 +53,10 @@ signals:
     void saved(const QString &path);
 
 private:
+    // The shown rows.
+    QVector<bom_row> rows() const;
+
     const myProject *project_;
+    bool header_sort_ = false;   // a header was clicked: the table sorts by it
     QString directory_;
 };

@@ -106,6 +106,11 @@ void win_gerber::accept()
     options.board_and_drills = board_and_drills;
     options.only_selected = c_only_selected->isChecked();
     options.program_version = program_version_;
+    // Attributes as comments: readers that know them take them, older
+    // readers skip them.
+    options.attributes = gerber_attribute_form::comment;
+    options.project_name = e_name->text();
+    options.nets = net_names;
     bool cancelled = false;
     files_wanted = files.size();
     files_written.clear();

@@ -15,6 +15,8 @@ class QToolButton;
 struct design_settings;
 struct myDocument;
 
+struct board_net_names;
+
 class win_gerber : public QDialog {
     Q_OBJECT
 public:
@@ -39,6 +41,9 @@ public:
     // The files the last Ok meant to write and those it wrote.
     int files_wanted = 0;
     QStringList files_written;
+    // The schematic's net names for the attributes the files carry (not
+    // owned); none: nets are named "N$" and their number.
+    const board_net_names *net_names = nullptr;
 
 public slots:
     void change_directory();

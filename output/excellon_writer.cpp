@@ -59,16 +59,18 @@ QByteArray excellon_writer::tool_size(qint64 drill)
     return out;
 }
 
-void excellon_writer::add_hole(int drill, qint64 x, qint64 y)
+void excellon_writer::add_hole(int drill, qint64 x, qint64 y, const QByteArray &function)
 {
     // Drills that write the same size are one tool.
     const qint64 size = qint64(drill) / 10;
-    auto it = tool_of_size_.constFind(size);
+    const QByteArray key = function + '|' + QByteArray::number(size);
+    auto it = tool_of_size_.constFind(key);
     int tool;
     if (it == tool_of_size_.constEnd()) {
         tool = tool_sizes_.size();
-        tool_of_size_.insert(size, tool);
+        tool_of_size_.insert(key, tool);
         tool_sizes_.append(size);
+        tool_functions_.append(function);
         holes_.append(QVector<hole>());
     } else {
         tool = it.value();
@@ -80,6 +82,7 @@ void excellon_writer::add_hole(int drill, qint64 x, qint64 y)
 void excellon_writer::clear()
 {
     tool_sizes_.clear();
+    tool_functions_.clear();
     tool_of_size_.clear();
     holes_.clear();
     hole_count_ = 0;
@@ -94,10 +97,22 @@ QByteArray excellon_writer::text() const
         out.append(line_end_);
     };
     line("M48");
+    for (const QByteArray &c : comments_) {
+        out.append("; ");
+        out.append(c);
+        out.append(line_end_);
+    }
     line("M72");
     line(";FILE_FORMAT=2:4");
     line("INCH,TZ");
+    QByteArray function;
     for (int t = 0; t < tool_sizes_.size(); ++t) {
+        if (!tool_functions_[t].isEmpty() && tool_functions_[t] != function) {
+            out.append("; #@! TA.AperFunction,");
+            out.append(tool_functions_[t]);
+            out.append(line_end_);
+        }
+        function = tool_functions_[t];
         out.append('T');
         append_digits(out, quint64(t + 1));
         out.append('C');

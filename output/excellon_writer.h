@@ -24,8 +24,13 @@ public:
     // Adds a hole of the given drill diameter (internal units) at (x, y),
     // internal units with y growing upward (the caller turns document
     // coordinates over). Tools are numbered in the order their size first
-    // appears; two drills that write the same size share one tool.
-    void add_hole(int drill, qint64 x, qint64 y);
+    // appears; two drills that write the same size share one tool, unless
+    // their functions differ ("Plated,PTH,ViaDrill"): a tool of a function
+    // is preceded by the comment "; #@! TA.AperFunction,<function>".
+    void add_hole(int drill, qint64 x, qint64 y, const QByteArray &function = QByteArray());
+    // A comment line of the header, written as "; " + text after M48
+    // ("#@! TF.FileFunction,Plated,1,2,PTH"), in the order given.
+    void header_comment(const QByteArray &text) { comments_.append(text); }
     int tool_count() const { return tool_sizes_.size(); }
     int hole_count() const { return hole_count_; }
     // Forgets every tool and hole.
@@ -48,7 +53,9 @@ private:
     struct hole { qint64 x, y; };
     QByteArray line_end_;
     QVector<qint64> tool_sizes_;              // in 0.0001 inch, table order
-    QHash<qint64, int> tool_of_size_;         // size -> index into tool_sizes_
+    QVector<QByteArray> tool_functions_;      // parallel to tool_sizes_
+    QHash<QByteArray, int> tool_of_size_;     // function + size -> index into tool_sizes_
+    QVector<QByteArray> comments_;
     QVector<QVector<hole>> holes_;            // per tool, in the order added
     int hole_count_ = 0;
 };

@@ -6,8 +6,11 @@
 #include "model/plane_fill.h"
 #include "model/report.h"
 #include "model/settings.h"
+#include "model/component.h"
 #include "output/gerber_writer.h"
+#include "output/net_names.h"
 #include <QCoreApplication>
+#include <QUuid>
 #include <QPolygon>
 #include <QVector>
 #include <cmath>
@@ -197,8 +200,12 @@ bool gerber_takes(const myObject &o, int layer, const gerber_options &options)
         int lo, hi;
         o.layer_span(lo, hi);
         auto spans = [&](int l) { return lo <= l && l <= hi; };
+        // A surface pad: copper on one outer side only, no hole.
+        auto surface_on = [&](int l) { return o.kind == OBJ_PAD && lo == l && hi == l; };
         return spans(layer) || (layer == LAYER_MASK_TOP && spans(LAYER_COPPER_TOP))
-            || (layer == LAYER_MASK_BOTTOM && spans(LAYER_COPPER_BOTTOM));
+            || (layer == LAYER_MASK_BOTTOM && spans(LAYER_COPPER_BOTTOM))
+            || (layer == LAYER_PASTE_TOP && surface_on(LAYER_COPPER_TOP))
+            || (layer == LAYER_PASTE_BOTTOM && surface_on(LAYER_COPPER_BOTTOM));
     }
     default:
         return false;
@@ -220,9 +227,47 @@ QByteArray aperture_definition(const myObject &o, bool board_and_drills)
     return ok ? d : QByteArray();
 }
 
-void write_gerber_object(gerber_writer &w, const myObject &o, bool schematic, bool board_and_drills)
+namespace {
+
+// What the attributes of one file need while its objects are written.
+struct attribute_context {
+    int layer = 0;
+    bool copper = false;
+    bool board_and_drills = false;
+    const board_net_names *nets = nullptr;
+};
+
+void set_object_attributes(gerber_writer &w, const myObject &o, const attribute_context &a)
+{
+    if (!a.copper) {
+        w.object_attributes({}, {}, {});
+        return;
+    }
+    QByteArray net, pad, component;
+    const bool pad_or_via = is_pad(o);
+    if (pad_or_via || o.kind == OBJ_WIRE || o.kind == OBJ_POLYLINE || o.kind == OBJ_GROUNDPLANE
+        || o.kind == OBJ_POLYGON || o.kind == OBJ_RECTANGLE || o.kind == OBJ_ELLIPSE) {
+        const int n = board_net_names::net_of(o);
+        const QString name = a.nets ? a.nets->name_of(n) : board_net_names().name_of(n);
+        net = name.isEmpty() ? QByteArray("N/C") : gerber_attribute_field(name);
+    }
+    if (o.component) {
+        component = gerber_attribute_field(o.component->ident);
+        if (o.kind == OBJ_PAD)
+            pad = component + ',' + QByteArray::number(o.number);
+    }
+    w.object_attributes(net, pad, component);
+}
+
+void write_object(gerber_writer &w, const myObject &o, bool schematic, bool board_and_drills,
+                  const attribute_context *a)
 {
     const aperture_form s = form_of(o, board_and_drills);
+    QByteArray function;
+    if (a) {
+        function = gerber_aperture_function(o, a->layer, a->board_and_drills);
+        set_object_attributes(w, o, *a);
+    }
     // Regions come first: the pen outline of a filled shape lies over its edge.
     if (o.fill && (o.kind == OBJ_ELLIPSE || o.kind == OBJ_RECTANGLE || o.kind == OBJ_POLYGON)) {
         if (o.kind == OBJ_ELLIPSE)
@@ -233,9 +278,9 @@ void write_gerber_object(gerber_writer &w, const myObject &o, bool schematic, bo
             w.region(o.points);
     }
     if (s.shape == aperture_form::circle)
-        w.select(w.circle(s.a));
+        w.select(w.circle(s.a, function));
     else if (s.shape == aperture_form::rectangle)
-        w.select(w.rectangle(s.a, s.b));
+        w.select(w.rectangle(s.a, s.b, function));
     switch (o.kind) {
     case OBJ_WIRE:
         w.move(o.node1 ? QPoint(o.node1->x, o.node1->y) : QPoint(o.x1, o.y1));
@@ -289,6 +334,59 @@ void write_gerber_object(gerber_writer &w, const myObject &o, bool schematic, bo
     }
 }
 
+} // namespace
+
+void write_gerber_object(gerber_writer &w, const myObject &o, bool schematic, bool board_and_drills)
+{
+    write_object(w, o, schematic, board_and_drills, nullptr);
+}
+
+QByteArray gerber_file_function(int layer, bool board_and_drills)
+{
+    if (board_and_drills)
+        return "Other,Drillmap";
+    switch (layer) {
+    case LAYER_BOARD: return "Profile,NP";
+    case LAYER_PASTE_TOP: return "Paste,Top";
+    case LAYER_SILK_TOP: return "Legend,Top";
+    case LAYER_MASK_TOP: return "Soldermask,Top";
+    case LAYER_COPPER_TOP: return "Copper,L1,Top";
+    case LAYER_COPPER_BOTTOM: return "Copper,L2,Bot";
+    case LAYER_MASK_BOTTOM: return "Soldermask,Bot";
+    case LAYER_SILK_BOTTOM: return "Legend,Bot";
+    case LAYER_PASTE_BOTTOM: return "Paste,Bot";
+    default: return "Other," + gerber_attribute_field(layer_key(layer));
+    }
+}
+
+QByteArray gerber_file_polarity(int layer)
+{
+    return layer == LAYER_MASK_TOP || layer == LAYER_MASK_BOTTOM ? "Negative" : "Positive";
+}
+
+QByteArray gerber_aperture_function(const myObject &o, int layer, bool board_and_drills)
+{
+    if (is_pad(o)) {
+        if (board_and_drills && through_hole(o))
+            return "Other,Drill";
+        if (o.kind == OBJ_VIA)
+            return "ViaPad";
+        return through_hole(o) ? "ComponentPad" : "SMDPad,CuDef";
+    }
+    if (layer == LAYER_COPPER_TOP || layer == LAYER_COPPER_BOTTOM)
+        return o.kind == OBJ_TEXT || o.kind == OBJ_IDENT ? "NonConductor" : "Conductor";
+    if (layer == LAYER_BOARD)
+        return "Profile";
+    return "Other,Drawing";
+}
+
+QByteArray gerber_project_guid(const QString &name)
+{
+    // A fixed namespace of our own for the name-based GUIDs.
+    static const QUuid space(0x6d6f6c76, 0x6578, 0x4661, 0x62, 0x72, 0x69, 0x63, 0x61, 0x74, 0x65, 0x21);
+    return QUuid::createUuidV5(space, name).toByteArray(QUuid::WithoutBraces);
+}
+
 namespace {
 
 // One file's objects, in the order of the document's object list.
@@ -305,14 +403,31 @@ QVector<object_run> objects_of(const myDocument &doc, const QList<int> &layers, 
     return runs;
 }
 
-bool plot_run(const object_run &objects, bool schematic, const gerber_options &options, QByteArray &out,
+bool plot_run(const object_run &objects, int layer, bool schematic, const gerber_options &options, QByteArray &out,
               QString *error)
 {
-    gerber_writer w(QStringLiteral("Gerber R-274X file produced by Molvex ") + options.program_version);
+    gerber_writer w(QStringLiteral("Gerber R-274X file produced by Molvex ") + options.program_version,
+                    options.attributes);
+    attribute_context context;
+    context.layer = layer;
+    context.copper = layer == LAYER_COPPER_TOP || layer == LAYER_COPPER_BOTTOM;
+    context.board_and_drills = options.board_and_drills;
+    context.nets = options.nets;
+    const bool attributes = options.attributes != gerber_attribute_form::none;
+    if (attributes) {
+        const QDateTime when = options.created.isValid() ? options.created : QDateTime::currentDateTime();
+        w.file_attribute("GenerationSoftware,Molvex,Molvex," + gerber_attribute_field(options.program_version));
+        w.file_attribute("CreationDate," + when.toOffsetFromUtc(when.offsetFromUtc()).toString(Qt::ISODate).toLatin1());
+        w.file_attribute("ProjectId," + gerber_attribute_field(options.project_name) + ','
+                         + gerber_project_guid(options.project_name) + ',' + gerber_attribute_field(options.revision));
+        w.file_attribute("SameCoordinates");
+        w.file_attribute("FileFunction," + gerber_file_function(layer, options.board_and_drills));
+        w.file_attribute("FilePolarity," + gerber_file_polarity(layer));
+    }
     for (const myObject *o : objects) {
         // In board-and-drills mode only through holes are drilled circles.
         const bool drilled = options.board_and_drills && is_pad(*o) && through_hole(*o);
-        write_gerber_object(w, *o, schematic, drilled);
+        write_object(w, *o, schematic, drilled, attributes ? &context : nullptr);
         if (!w.ok())
             break;
     }
@@ -331,7 +446,7 @@ bool plot_run(const object_run &objects, bool schematic, const gerber_options &o
 bool write_gerber_layer(const myDocument &doc, int layer, const gerber_options &options, QByteArray &out,
                         QString *error)
 {
-    return plot_run(objects_of(doc, {layer}, options).first(), doc.is_schematic, options, out, error);
+    return plot_run(objects_of(doc, {layer}, options).first(), layer, doc.is_schematic, options, out, error);
 }
 
 QList<gerber_file> gerber_file_list(const QList<int> &layers, const QString &directory, const QString &name,
@@ -395,7 +510,7 @@ bool write_gerber_files(const myDocument &doc, const QList<gerber_file> &files, 
                 *cancelled = true;
             return false;
         }
-        if (!plot_run(runs[i], doc.is_schematic, options, bytes[i], &plot_errors[i]))
+        if (!plot_run(runs[i], files[i].layer, doc.is_schematic, options, bytes[i], &plot_errors[i]))
             bytes[i].clear();
     }
     shown->advance(files.size(), files.size());

@@ -8,13 +8,15 @@
 // filled rectangles, ellipses and polygons as filled regions (rectangles and
 // ellipses with their pen outline as well), texts as their font strokes,
 // ground planes as the fill lines they hold, pads and vias in their shape.
+#include "output/gerber_writer.h"
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-class gerber_writer;
 class reporter;
+struct board_net_names;
 struct myDocument;
 struct myObject;
 
@@ -26,7 +28,35 @@ struct gerber_options {
     bool only_selected = false;
     // Written in the comment that opens each file.
     QString program_version;
+    // Attributes (file function, aperture functions, nets, pads and
+    // components on copper) and the form they take; none writes the plain
+    // plot.
+    gerber_attribute_form attributes = gerber_attribute_form::none;
+    // The project the attributes name (its GUID is made from the name) and
+    // its revision; the creation date (now when not valid).
+    QString project_name;
+    QString revision = QStringLiteral("1");
+    QDateTime created;
+    // Net names for the object attributes; nullptr: every net is "N$" and
+    // its number.
+    const board_net_names *nets = nullptr;
 };
+
+// The file function of a layer's file ("Copper,L1,Top", "Soldermask,Bot",
+// "Profile,NP", "Other,Help"; the board-and-drills plot "Other,Drillmap"),
+// and its polarity: "Negative" for the solder masks, whose image is where
+// the mask is left open, "Positive" for the rest.
+QByteArray gerber_file_function(int layer, bool board_and_drills);
+QByteArray gerber_file_polarity(int layer);
+// The aperture function of what an object plots on a layer: "ViaPad",
+// "ComponentPad" (through hole), "SMDPad,CuDef" for pads on any layer;
+// "Conductor" for copper tracks, lines, fills, "NonConductor" for texts on
+// copper; "Profile" on the Board layer ("Other,Drill" for the holes of the
+// board-and-drills plot); "Other,Drawing" elsewhere.
+QByteArray gerber_aperture_function(const myObject &o, int layer, bool board_and_drills);
+// The project's GUID as the attributes write it: made from its name, so one
+// project keeps one GUID.
+QByteArray gerber_project_guid(const QString &name);
 
 // The board layers that have a file of their own (Board .. Help), in order.
 QList<int> gerber_layers();
@@ -34,8 +64,10 @@ QList<int> gerber_layers();
 // Whether o goes into the file of layer. Wires, polylines, ellipses,
 // rectangles, polygons, texts, idents and ground planes on that layer; pads
 // and vias whose span holds it, or that are through holes in board-and-drills
-// mode; on a mask layer also the pads and vias of the copper layer beside it.
-// Values, pins, ports and power symbols never.
+// mode; on a mask layer also the pads and vias of the copper layer beside it;
+// on a paste layer the pads with copper on that side alone (surface pads,
+// no hole), at their copper size, for the stencil. Values, pins, ports and
+// power symbols never.
 bool gerber_takes(const myObject &o, int layer, const gerber_options &options);
 
 // The aperture an object strokes or flashes with ("C,0.0550", "R,0.0600X0.0400"),

@@ -1,5 +1,6 @@
 #include "output/gerber_writer.h"
 #include <QCoreApplication>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -60,7 +61,26 @@ bool gerber_number(qint64 v, bool with_point, QByteArray &out)
     return true;
 }
 
-gerber_writer::gerber_writer(const QString &comment) : comment_(comment.toUtf8())
+QByteArray gerber_attribute_field(const QString &text)
+{
+    QByteArray out;
+    const QByteArray utf8 = text.toUtf8();
+    out.reserve(utf8.size());
+    for (const char ch : utf8) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7f || c == '*' || c == '%' || c == ',' || c == '\\') {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04X", unsigned(c));
+            out.append(escaped);
+        } else {
+            out.append(ch);
+        }
+    }
+    return out;
+}
+
+gerber_writer::gerber_writer(const QString &comment, gerber_attribute_form form)
+    : form_(form), comment_(comment.toUtf8())
 {
     body_.reserve(1 << 16);
     line_.reserve(32);   // kept when emptied for the next line
@@ -76,31 +96,66 @@ void gerber_writer::number(qint64 v, bool with_point, QByteArray &out)
     out.append('0');
 }
 
-int gerber_writer::aperture(const QByteArray &definition)
+void gerber_writer::attribute_line(QByteArray &out, const QByteArray &text) const
 {
-    const auto it = codes_.constFind(definition);
+    if (form_ == gerber_attribute_form::extended)
+        out.append('%').append(text).append("*%\n");
+    else
+        out.append("G04 #@! ").append(text).append("*\n");
+}
+
+void gerber_writer::file_attribute(const QByteArray &text)
+{
+    if (form_ != gerber_attribute_form::none)
+        file_attributes_.append(text);
+}
+
+int gerber_writer::aperture(const QByteArray &definition, const QByteArray &function)
+{
+    // Without attributes one aperture serves every function.
+    const QByteArray f = form_ == gerber_attribute_form::none ? QByteArray() : function;
+    const QByteArray key = f.isEmpty() ? definition : f + '|' + definition;
+    const auto it = codes_.constFind(key);
     if (it != codes_.constEnd())
         return *it;
     const int code = 10 + definitions_.size();
     definitions_.append(definition);
-    codes_.insert(definition, code);
+    functions_.append(f);
+    codes_.insert(key, code);
     return code;
 }
 
-int gerber_writer::circle(qint64 diameter)
+int gerber_writer::circle(qint64 diameter, const QByteArray &function)
 {
     QByteArray d("C,");
     number(diameter, true, d);
-    return aperture(d);
+    return aperture(d, function);
 }
 
-int gerber_writer::rectangle(qint64 width, qint64 height)
+int gerber_writer::rectangle(qint64 width, qint64 height, const QByteArray &function)
 {
     QByteArray d("R,");
     number(width, true, d);
     d.append('X');
     number(height, true, d);
-    return aperture(d);
+    return aperture(d, function);
+}
+
+void gerber_writer::object_attributes(const QByteArray &net, const QByteArray &pad, const QByteArray &component)
+{
+    if (form_ == gerber_attribute_form::none)
+        return;
+    static const char *const names[3] = {".N", ".P", ".C"};
+    const QByteArray *wanted[3] = {&net, &pad, &component};
+    for (int i = 0; i < 3; ++i) {
+        if (objects_[i] == *wanted[i])
+            continue;
+        objects_[i] = *wanted[i];
+        if (wanted[i]->isEmpty())
+            attribute_line(body_, QByteArray("TD") + names[i]);
+        else
+            attribute_line(body_, QByteArray("TO") + names[i] + ',' + *wanted[i]);
+    }
 }
 
 void gerber_writer::select(int dcode)
@@ -147,14 +202,26 @@ QByteArray gerber_writer::finish() const
     QByteArray out;
     out.reserve(body_.size() + 256 + 24 * definitions_.size());
     out.append("G04 ").append(comment_).append("*\n");
+    for (const QByteArray &a : file_attributes_)
+        attribute_line(out, "TF." + a);
     out.append("%FSLAX24Y24*%\n");
     out.append("%MOIN*%\n");
     if (definitions_.isEmpty())
         out.append("%ADD10C,0.0550*%\n");
-    for (int i = 0; i < definitions_.size(); ++i)
+    QByteArray function;   // the aperture function in force
+    for (int i = 0; i < definitions_.size(); ++i) {
+        if (functions_[i] != function) {
+            function = functions_[i];
+            attribute_line(out, function.isEmpty() ? QByteArray("TD.AperFunction") : "TA.AperFunction," + function);
+        }
         out.append("%ADD").append(QByteArray::number(10 + i)).append(definitions_[i]).append("*%\n");
+    }
+    if (!function.isEmpty())
+        attribute_line(out, "TD.AperFunction");
     out.append("G01*\n");
     out.append(body_);
+    if (!objects_[0].isEmpty() || !objects_[1].isEmpty() || !objects_[2].isEmpty())
+        attribute_line(out, "TD");
     out.append("M02*\n");
     return out;
 }

@@ -160,13 +160,14 @@ void tst_documents_manager::switching_documents_data()
         << QStringList{"actions_port", "actions_add_power", "actions_edit_component", "output_bom", "actions_ruler"}
         << QStringList{"actions_pin", "actions_set_origin", "actions_padvia", "documents_clean_up",
                        "documents_update_netlist", "documents_realtime_drc", "documents_insulation_check",
-                       "output_gerber", "output_drill", "output_board_and_drills"}
+                       "output_gerber", "output_drill", "output_board_and_drills", "output_fab_package"}
         << false;
     QTest::newRow("board in a project")
         << "project" << 1 << project_menus
         << QStringList{"actions_edit_component", "actions_set_origin", "actions_padvia", "documents_clean_up",
                        "documents_update_netlist", "documents_realtime_drc", "documents_insulation_check",
-                       "output_gerber", "output_drill", "output_board_and_drills", "actions_ruler"}
+                       "output_gerber", "output_drill", "output_board_and_drills", "output_fab_package",
+                       "actions_ruler"}
         << QStringList{"actions_pin", "actions_port", "actions_add_power", "output_bom"}
         << true;
     QTest::newRow("symbol file")
@@ -183,7 +184,7 @@ void tst_documents_manager::switching_documents_data()
                        "output_board_and_drills", "actions_ruler"}
         << QStringList{"actions_pin", "actions_port", "actions_add_power", "actions_edit_component",
                        "documents_clean_up", "documents_update_netlist", "documents_realtime_drc",
-                       "documents_insulation_check", "output_bom"}
+                       "documents_insulation_check", "output_bom", "output_fab_package"}
         << true;
 }
 

@@ -217,6 +217,7 @@ void tst_main_window::action_table_data()
     row("output_gerber", "Gerber", none, nullptr, "output_gerber");
     row("output_drill", "Drill", none, nullptr, "output_drill");
     row("output_board_and_drills", "Board and Drills", none, nullptr, "output_board_and_drills");
+    row("output_fab_package", "Fabrication Package...", none, nullptr, "output_fab_package");
     row("documents_colours", "Colours", none, "color_swatch.png", "documents_colours");
     row("documents_workspace", "Workspace", none, nullptr, "documents_workspace");
     row("tools_options", "Options", none, "wrench.png", "tools_options");
@@ -292,7 +293,7 @@ void tst_main_window::every_action_comes_from_the_table()
         table << QString::fromLatin1(d.id);
     table.sort();
     QCOMPARE(built, table);
-    QCOMPARE(table.size(), 113);
+    QCOMPARE(table.size(), 114);
     QCOMPARE(table.removeDuplicates(), 0);
 }
 
@@ -396,7 +397,8 @@ void tst_main_window::static_menus()
     QCOMPARE(w.menu_part->title(), QStringLiteral("Part"));
     QVERIFY(w.menu_part->actions().isEmpty());
     QCOMPARE(entries(w.menu_output),
-             QStringList({"-", "output_bom", "-", "output_gerber", "output_drill", "output_board_and_drills"}));
+             QStringList({"-", "output_bom", "-", "output_gerber", "output_drill", "output_board_and_drills", "-",
+                          "output_fab_package"}));
     QCOMPARE(entries(w.menu_tools),
              QStringList({"tools_options", "tools_general_default_settings", "-", "tools_xml_editor",
                           "tools_char_editor", "tools_library_info", "-", "tools_length_unit_converter"}));

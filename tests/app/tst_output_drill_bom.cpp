@@ -1,9 +1,12 @@
-// Output > Drill and Output > Bill of Materials from the main window, on the
-// example project: each action opens its dialog on the current document, and
-// Ok writes the drill file beside the project.
+// Output > Drill, Output > Bill of Materials and Output > Fabrication Package
+// from the main window, on the example project: each action opens its dialog
+// on the current document, and Ok writes the files beside the project.
 #include "app/win_main.h"
 #include "dialogs/win_bill_of_materials.h"
 #include "dialogs/win_drill.h"
+#include "dialogs/win_fab_package.h"
+#include <QCheckBox>
+#include <QDir>
 #include "model/document.h"
 #include "settings_sandbox.h"
 #include "support/cli_runner.h"
@@ -91,6 +94,43 @@ private slots:
         QCOMPARE(folder, dir.path());
         QVERIFY(read_file_bytes(dir.filePath(QStringLiteral("Power_Indicator_from_Top_to_Bottom.drl"))).startsWith("M48\nM72\n"));
         QVERIFY(state.reporter.messages.isEmpty());
+        w.reset();
+    }
+
+    // The board's package with its zip, beside the project; the summary
+    // names every file and warns about the footprints it cannot follow.
+    void fabrication_package()
+    {
+        test_state state;
+        QTemporaryDir dir;
+        const QString project = dir.filePath(QStringLiteral("Power_Indicator.mvx"));
+        QVERIFY(QFile::copy(source_path(QStringLiteral("data/Projects/Power_Indicator.mvx")), project));
+        set_directories(source_path(QStringLiteral("data")));
+        auto w = std::make_unique<win_main>();
+        QVERIFY(w->open_file(project));
+        w->tabs->setCurrentIndex(0);
+        QVERIFY(!w->a_output_fab_package->isEnabled());
+        w->tabs->setCurrentIndex(1);
+        QVERIFY(w->a_output_fab_package->isEnabled());
+        QString folder;
+        when_shown<win_fab_package>([&](win_fab_package *d) {
+            folder = d->e_directory->text();
+            d->c_zip->setChecked(true);
+            for (QPushButton *b : d->findChildren<QPushButton *>())
+                if (b->text() == QLatin1String("Ok"))
+                    b->click();
+        });
+        w->a_output_fab_package->trigger();
+        QCOMPARE(folder, dir.path());
+        const QStringList files = QDir(dir.path()).entryList({QStringLiteral("Power_Indicator[_.-]*")}, QDir::Files);
+        QCOMPARE(files.size(), 17);   // the project, ten Gerber files, job, drills, placement, bom, netlist, zip
+        QVERIFY(files.contains(QStringLiteral("Power_Indicator-fab.zip")));
+        QCOMPARE(state.reporter.messages.size(), 1);
+        const QString summary = state.reporter.messages[0].text;
+        QVERIFY2(summary.startsWith(QStringLiteral("Wrote 16 file(s) to ")), qPrintable(summary));
+        QVERIFY(summary.contains(QStringLiteral("Power_Indicator_CopperTop.gbr  (Copper,L1,Top)")));
+        QVERIFY(summary.contains(QStringLiteral("Warnings:")));
+        QVERIFY(summary.contains(QStringLiteral("No footprint link for C1, D1, J1, R1")));
         w.reset();
     }
 };

@@ -27,7 +27,8 @@ QVector<bom_row> shown(const win_bill_of_materials &d)
 {
     QVector<bom_row> rows;
     for (int r = 0; r < d.table->rowCount(); ++r)
-        rows.append(bom_row{{d.table->item(r, 0)->text(), d.table->item(r, 1)->text(), d.table->item(r, 2)->text()}});
+        rows.append(bom_row{{d.table->item(r, 0)->text(), d.table->item(r, 1)->text(), d.table->item(r, 2)->text(),
+                             d.table->item(r, 3)->text()}});
     return rows;
 }
 
@@ -57,9 +58,11 @@ void fill(myProject &p)
 }
 
 // The project's rows in the order a header sort gives them.
+// column -1: the natural ident order a fresh dialog shows.
 QVector<bom_row> sorted(const myProject &p, bool grouped, int column, bool descending)
 {
     QVector<bom_row> rows = bill_of_materials(p, grouped);
+    sort_bom_natural(rows, grouped);
     sort_bom_rows(rows, column, descending);
     return rows;
 }
@@ -88,8 +91,9 @@ void click_header(QTableWidget *t, int column)
 class tst_win_bill_of_materials : public QObject {
     Q_OBJECT
 private slots:
-    // A freshly opened dialog: grouped, first column descending, the same
-    // rows in the same order as the plain sort; the layout of each mode.
+    // A freshly opened dialog: grouped, in natural ident order (C1 ... C18
+    // before D1, R1), the same rows in the same order as molvex-cli; the
+    // layout of each mode.
     void fresh_dialog()
     {
         shown_dialog f;
@@ -97,23 +101,23 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         QCOMPARE(d.windowTitle(), QStringLiteral("Bill of Materials"));
         QVERIFY(d.c_group->isChecked());
-        QCOMPARE(header_texts(d.table), (QStringList{"Quantity", "Ident", "Value"}));
+        QCOMPARE(header_texts(d.table), (QStringList{"Quantity", "Ident", "Value", "Footprint"}));
         const int w = d.table->width();
         QCOMPARE(d.table->height(), 600);
         QCOMPARE(d.table->columnWidth(0), w / 8);
         QCOMPARE(d.table->columnWidth(1), w / 4);
-        QCOMPARE(d.table->horizontalHeader()->sortIndicatorSection(), 0);
-        QCOMPARE(d.table->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
-        QCOMPARE(shown(d), sorted(f.p, true, 0, true));
-        QCOMPARE(d.table->item(0, 0)->text(), QStringLiteral("2"));   // "11" sorts below "2" as text
-        QCOMPARE(d.export_text(), bom_export_text(sorted(f.p, true, 0, true)));
+        QVERIFY(!d.table->isSortingEnabled());
+        QCOMPARE(shown(d), sorted(f.p, true, -1, false));
+        QCOMPARE(d.table->item(0, 1)->text(), QStringLiteral("C1, C2, C10, C11, C12, C13, C14, C15, C16, C17, C18"));
+        QCOMPARE(d.table->item(1, 1)->text(), QStringLiteral("D1"));
+        QCOMPARE(d.export_text(), bom_export_text(sorted(f.p, true, -1, false), bom_headers(true)));
 
         QTest::mouseClick(d.c_group, Qt::LeftButton);
         QVERIFY(!d.c_group->isChecked());
-        QCOMPARE(header_texts(d.table), (QStringList{"Ident", "Value", "Document"}));
-        QCOMPARE(d.table->columnWidth(0), w / 4);
-        QCOMPARE(d.table->columnWidth(1), 7 * w / 16);
-        QCOMPARE(shown(d), sorted(f.p, false, 0, true));
+        QCOMPARE(header_texts(d.table), (QStringList{"Ident", "Value", "Document", "Footprint"}));
+        QCOMPARE(shown(d), sorted(f.p, false, -1, false));
+        QCOMPARE(d.table->item(0, 0)->text(), QStringLiteral("C1"));
+        QCOMPARE(d.table->item(2, 0)->text(), QStringLiteral("C10"));
     }
 
     // The user's header choice survives ticking and unticking "Group by Value".
@@ -145,8 +149,9 @@ private slots:
         component(s, QStringLiteral("C1"), QStringLiteral("100n"));
         component(s, QStringLiteral("R2"), QStringLiteral("10k"));
         win_bill_of_materials d(&p, dir.path());
-        const QByteArray two_rows("2\tR1, R2\t10k\r\n1\tC1\t100n\r\n");
+        const QByteArray two_rows("Quantity\tIdent\tValue\tFootprint\r\n1\tC1\t100n\t\r\n2\tR1, R2\t10k\t\r\n");
         QCOMPARE(d.export_text(), two_rows);
+        QCOMPARE(d.csv_text(), QByteArray("Quantity,Ident,Value,Footprint\r\n1,C1,100n,\r\n2,\"R1, R2\",10k,\r\n"));
 
         // The chooser: its title, start, filter and suffix; the name without
         // its suffix gets .txt.
@@ -162,10 +167,21 @@ private slots:
         d.save_as_csv();
         QCOMPARE(title, QStringLiteral("Save As CSV file"));
         QCOMPARE(start, dir.filePath(QStringLiteral("bom.txt")));
-        QCOMPARE(filter, QStringLiteral("CSV file (*.txt)"));
+        QCOMPARE(filter, QStringLiteral("CSV file (*.txt);CSV (*.csv)"));
         QCOMPARE(suffix, QStringLiteral("txt"));
         QCOMPARE(read_file_bytes(dir.filePath(QStringLiteral("parts.txt"))), two_rows);
         QVERIFY(state.reporter.messages.isEmpty());
+        // The CSV filter: the name gets .csv and the file is real CSV.
+        d.run_chooser = [&](QFileDialog &chooser) {
+            chooser.selectNameFilter(QStringLiteral("CSV (*.csv)"));
+            emit chooser.filterSelected(QStringLiteral("CSV (*.csv)"));
+            suffix = chooser.defaultSuffix();
+            chooser.selectFile(dir.filePath(QStringLiteral("parts.csv")));
+            return true;
+        };
+        d.save_as_csv();
+        QCOMPARE(suffix, QStringLiteral("csv"));
+        QCOMPARE(read_file_bytes(dir.filePath(QStringLiteral("parts.csv"))), d.csv_text());
 
         // A folder in the way: the warning, nothing written.
         const QString blocked = dir.filePath(QStringLiteral("folder.txt"));
@@ -188,8 +204,8 @@ private slots:
         test_state state;
         win_bill_of_materials d(nullptr, QString());
         QCOMPARE(d.table->rowCount(), 0);
-        QCOMPARE(d.table->columnCount(), 3);
-        QCOMPARE(d.export_text(), QByteArray());
+        QCOMPARE(d.table->columnCount(), 4);
+        QCOMPARE(d.export_text(), QByteArray("Quantity\tIdent\tValue\tFootprint\r\n"));
     }
 };
 

@@ -48,8 +48,8 @@ class tst_bill_of_materials : public QObject {
 private slots:
     void headers()
     {
-        QCOMPARE(bom_headers(true), (QStringList{"Quantity", "Ident", "Value"}));
-        QCOMPARE(bom_headers(false), (QStringList{"Ident", "Value", "Document"}));
+        QCOMPARE(bom_headers(true), (QStringList{"Quantity", "Ident", "Value", "Footprint"}));
+        QCOMPARE(bom_headers(false), (QStringList{"Ident", "Value", "Document", "Footprint"}));
     }
 
     // Only schematic sheets count; grouped, one row per value; not grouped,
@@ -123,15 +123,50 @@ private slots:
         QVERIFY(bom_text_less(QStringLiteral("10K"), QStringLiteral("10k")));
     }
 
-    // The saved bytes of a two-row table: two lines, TAB between the cells,
-    // CR LF after each, UTF-8; nothing for no rows.
+    // The saved bytes of a two-row table: the header line, then a line per
+    // row, TAB between the cells, CR LF after each, UTF-8; as CSV the same
+    // with commas, fields quoted where they hold a comma or a quote.
     void export_bytes()
     {
-        const rows_t rows{row("2", "R1, R2", "10k"), row("1", "C1", QStringLiteral("100n \u00b5"))};
-        QCOMPARE(bom_export_text(rows), QByteArray("2\tR1, R2\t10k\r\n1\tC1\t100n \xc2\xb5\r\n"));
+        rows_t rows{row("2", "R1, R2", "10k"), row("1", "C1", QStringLiteral("100n \u00b5"))};
+        rows[0].cells[3] = QStringLiteral("RESC2012X70N");
+        QCOMPARE(bom_export_text(rows), QByteArray("2\tR1, R2\t10k\tRESC2012X70N\r\n1\tC1\t100n \xc2\xb5\t\r\n"));
+        QCOMPARE(bom_export_text(rows, bom_headers(true)),
+                 QByteArray("Quantity\tIdent\tValue\tFootprint\r\n"
+                            "2\tR1, R2\t10k\tRESC2012X70N\r\n1\tC1\t100n \xc2\xb5\t\r\n"));
         QCOMPARE(bom_export_text(rows_t()), QByteArray());
+        rows[1].cells[2] = QStringLiteral("LED \"red\"");
+        QCOMPARE(bom_csv_text(rows, bom_headers(true)),
+                 QByteArray("Quantity,Ident,Value,Footprint\r\n"
+                            "2,\"R1, R2\",10k,RESC2012X70N\r\n1,C1,\"LED \"\"red\"\"\",\r\n"));
+        QCOMPARE(bom_csv_text(rows_t(), bom_headers(false)), QByteArray("Ident,Value,Document,Footprint\r\n"));
         myProject empty;
         QVERIFY(bill_of_materials(empty, true).isEmpty());
+    }
+
+    // The footprint is the link's base name; grouped rows hold parts of one
+    // value and one footprint; the natural order sorts idents as people do.
+    void footprints_and_natural_order()
+    {
+        myProject p;
+        myDocument &s = *p.add_document(DOC_SCHEMATIC, QStringLiteral("S"))->doc;
+        component(s, QStringLiteral("R10"), QStringLiteral("10k"))->footprint_link = QStringLiteral("Chip/RESC2012X70N.pff");
+        component(s, QStringLiteral("C2"), QStringLiteral("100n"))->footprint_link = QStringLiteral("Chip/CAPC1608X90N.pff");
+        component(s, QStringLiteral("R1"), QStringLiteral("10k"))->footprint_link = QStringLiteral("Chip/RESC2012X70N.pff");
+        component(s, QStringLiteral("R2"), QStringLiteral("10k"))->footprint_link = QStringLiteral("Chip/RESC3216X70N.pff");
+        component(s, QStringLiteral("C1"), QStringLiteral("100n"))->footprint_link = QStringLiteral("Chip/CAPC1608X90N.pff");
+        rows_t grouped = bill_of_materials(p, true);
+        sort_bom_natural(grouped, true);
+        QCOMPARE(grouped, (rows_t{bom_row{{"2", "C1, C2", "100n", "CAPC1608X90N"}},
+                                  bom_row{{"2", "R1, R10", "10k", "RESC2012X70N"}},
+                                  bom_row{{"1", "R2", "10k", "RESC3216X70N"}}}));
+        rows_t single = bill_of_materials(p, false);
+        sort_bom_natural(single, false);
+        QStringList idents;
+        for (const bom_row &r : single)
+            idents << r.cells[0];
+        QCOMPARE(idents, (QStringList{"C1", "C2", "R1", "R2", "R10"}));
+        QCOMPARE(single[0], (bom_row{{"C1", "100n", "S", "CAPC1608X90N"}}));
     }
 };
 

@@ -119,16 +119,17 @@ private slots:
         QCOMPARE(run({QStringLiteral("drill"), example}).code, 1);
     }
 
-    // The rows of a freshly opened dialog: first column descending as text,
+    // The rows of a freshly opened dialog: the header, natural ident order,
     // the quad gate once, 10k and 10K apart.
     void bom_printed_data()
     {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QByteArray>("text");
         QTest::newRow("not grouped") << QStringList()
-            << QByteArray("U1\tTL074\tSheet 1\r\nR3\t10k\tSheet 2\r\nR2\t10K\tSheet 2\r\nR1\t10k\tSheet 1\r\n");
+            << QByteArray("Ident\tValue\tDocument\tFootprint\r\nR1\t10k\tSheet 1\t\r\nR2\t10K\tSheet 2\t\r\n"
+                          "R3\t10k\tSheet 2\t\r\nU1\tTL074\tSheet 1\t\r\n");
         QTest::newRow("grouped") << QStringList{QStringLiteral("--grouped")}
-            << QByteArray("2\tR1, R3\t10k\r\n1\tR2\t10K\r\n1\tU1\tTL074\r\n");
+            << QByteArray("Quantity\tIdent\tValue\tFootprint\r\n2\tR1, R3\t10k\t\r\n1\tR2\t10K\t\r\n1\tU1\tTL074\t\r\n");
     }
     void bom_printed()
     {
@@ -140,22 +141,28 @@ private slots:
         QCOMPARE(r.out, text);
     }
 
-    // --csv writes the same bytes as Save; a file that cannot be written
-    // gives exit 1 and the message.
+    // --text writes the same bytes as Save of a text file, --csv those of a
+    // CSV file; a file that cannot be written gives exit 1 and the message.
     void bom_to_file()
     {
         const QString out = path(QStringLiteral("bom.txt"));
-        cli_result r = run({QStringLiteral("bom"), example, QStringLiteral("--grouped"), QStringLiteral("--csv"), out});
+        cli_result r = run({QStringLiteral("bom"), example, QStringLiteral("--grouped"), QStringLiteral("--text"), out});
         QCOMPARE(r.code, 0);
         test_state state;
         myProject p;
         int type = 0;
         QVERIFY(read_file(example, p, type));
         QVector<bom_row> rows = bill_of_materials(p, true);
-        sort_bom_rows(rows, 0, true);
+        sort_bom_natural(rows, true);
         QCOMPARE(rows.size(), 4);
-        QCOMPARE(read_file_bytes(out), bom_export_text(rows));
-        QCOMPARE(run({QStringLiteral("bom"), example, QStringLiteral("--grouped")}).out, bom_export_text(rows));
+        QCOMPARE(read_file_bytes(out), bom_export_text(rows, bom_headers(true)));
+        QCOMPARE(run({QStringLiteral("bom"), example, QStringLiteral("--grouped")}).out,
+                 bom_export_text(rows, bom_headers(true)));
+        const QString csv = path(QStringLiteral("bom.csv"));
+        r = run({QStringLiteral("bom"), example, QStringLiteral("--grouped"), QStringLiteral("--csv"), csv});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(read_file_bytes(csv), bom_csv_text(rows, bom_headers(true)));
+        QVERIFY(read_file_bytes(csv).startsWith("Quantity,Ident,Value,Footprint\r\n"));
 
         QVERIFY(QDir().mkdir(path(QStringLiteral("folder.txt"))));
         r = run({QStringLiteral("bom"), example, QStringLiteral("--csv"), path(QStringLiteral("folder.txt"))});

@@ -66,7 +66,10 @@ void tst_cli_gerber::all_ten_layers_by_default()
     // nothing is said of sketched planes.
     QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
     const QByteArray top = read_file_bytes(out + QStringLiteral("/Power_Indicator_CopperTop.gbr"));
-    QVERIFY(top.startsWith("G04 Gerber R-274X file produced by Molvex 1.4.3*\n%FSLAX24Y24*%\n%MOIN*%\n"));
+    // The opening comment, then the attributes as comments that older readers skip.
+    QVERIFY(top.startsWith("G04 Gerber R-274X file produced by Molvex 1.4.3*\nG04 #@! TF.GenerationSoftware,Molvex,"));
+    QVERIFY(top.contains("\nG04 #@! TF.FileFunction,Copper,L1,Top*\nG04 #@! TF.FilePolarity,Positive*\n"
+                         "%FSLAX24Y24*%\n%MOIN*%\n"));
     QVERIFY(top.endsWith("M02*\n"));
     QVERIFY(top.contains("D03*"));
     if (!gerber_fixtures::plot_reader_path().isEmpty())

@@ -95,11 +95,16 @@ void tst_gerber_plot::selection_rule_data()
     const int T = LAYER_COPPER_TOP, B = LAYER_COPPER_BOTTOM;
     QTest::newRow("through pad") << int(OBJ_PAD) << T << B << false
                                  << QList<int>{LAYER_MASK_TOP, T, B, LAYER_MASK_BOTTOM};
-    QTest::newRow("top pad") << int(OBJ_PAD) << T << T << false << QList<int>{LAYER_MASK_TOP, T};
-    QTest::newRow("bottom pad") << int(OBJ_PAD) << B << B << false << QList<int>{B, LAYER_MASK_BOTTOM};
+    // Surface pads open the mask and the stencil of their side.
+    QTest::newRow("top pad") << int(OBJ_PAD) << T << T << false << QList<int>{LAYER_PASTE_TOP, LAYER_MASK_TOP, T};
+    QTest::newRow("bottom pad") << int(OBJ_PAD) << B << B << false
+                                << QList<int>{B, LAYER_MASK_BOTTOM, LAYER_PASTE_BOTTOM};
+    // A via on one side is no pad to solder: no paste.
+    QTest::newRow("top via") << int(OBJ_VIA) << T << T << false << QList<int>{LAYER_MASK_TOP, T};
     // Board-and-drills mode takes a through hole whatever the layer (it plots the Board layer).
     QTest::newRow("through via, board and drills") << int(OBJ_VIA) << T << B << true << gerber_layers();
-    QTest::newRow("top pad, board and drills") << int(OBJ_PAD) << T << T << true << QList<int>{LAYER_MASK_TOP, T};
+    QTest::newRow("top pad, board and drills") << int(OBJ_PAD) << T << T << true
+                                               << QList<int>{LAYER_PASTE_TOP, LAYER_MASK_TOP, T};
     QTest::newRow("track") << int(OBJ_WIRE) << T << T << false << QList<int>{T};
     QTest::newRow("paste polygon") << int(OBJ_POLYGON) << int(LAYER_PASTE_TOP) << int(LAYER_PASTE_TOP) << false
                                    << QList<int>{LAYER_PASTE_TOP};
