@@ -81,6 +81,9 @@ void win_main::output_fab_package()
     app_state &g = globals();
     myDocument *doc = g.current_document;
     if (g.open_file_type == FILE_PROJECT && g.project && doc && doc == g.project->board) {
+        // Out-of-date planes are filled anew first, as one undo step; Cancel writes nothing.
+        if (!refill_planes_for_output())
+            return;
         win_fab_package dialog(g.project.get(), g.file_name, g.program_version, g.footprint_library_dir, this);
         dialog.exec();
         // The refill and the nets changed what the board shows.

@@ -11,6 +11,7 @@
 #include "output/net_names.h"
 #include "output/pick_place.h"
 #include "rules/board_nets.h"
+#include "rules/fill_state.h"
 #include "rules/netlist.h"
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -19,14 +20,6 @@
 namespace {
 
 QString tr(const char *text) { return QCoreApplication::translate("fab_package", text); }
-
-bool has_planes(const myDocument &board)
-{
-    for (const myObject *o : board.scene)
-        if (o->kind == OBJ_GROUNDPLANE)
-            return true;
-    return false;
-}
 
 } // namespace
 
@@ -48,17 +41,14 @@ board_net_names nets_for_output(myProject &project)
 bool refill_planes_for_output(myProject &project, reporter &rep, QStringList *warnings)
 {
     myDocument *board = project.board;
-    if (!board || !board->groundplanes_unfilled || !has_planes(*board))
+    if (!board || !planes_out_of_date(*board))
         return true;
     const std::unique_ptr<progress> shown = rep.start_progress(tr("Filling ground planes"));
-    bool cancelled = false;
-    const std::vector<plane_fill> fills = refill_board(
-        project, rep, [&](qint64 done, qint64 total) { return shown->advance(done, total); }, &cancelled);
-    if (warnings)
-        for (const plane_fill &f : fills)
-            if (!f.filled && !cancelled)
-                warnings->append(tr("Ground plane %1 was not filled.").arg(f.plane->text));
-    return !cancelled;
+    const output_fill how = refill_for_output(&project, *board, rep,
+                                              [&](qint64 done, qint64 total) { return shown->advance(done, total); });
+    if (how == output_fill::sketched && warnings)
+        warnings->append(tr("Ground Planes are only sketched."));
+    return how != output_fill::cancelled;
 }
 
 fab_result make_fab_package(myProject &project, const fab_request &request, reporter &rep)
