@@ -186,7 +186,8 @@ import_result run_jobs(std::vector<job> &jobs, const import_options &options,
     std::condition_variable cv;
     std::atomic<size_t> next{0};
     std::atomic<bool> stop{false};
-    unsigned n = options.threads > 0 ? unsigned(options.threads) : std::max(1u, std::thread::hardware_concurrency());
+    // Writing waits on the disk more than on the processor: two workers a core.
+    unsigned n = options.threads > 0 ? unsigned(options.threads) : std::max(4u, 2 * std::thread::hardware_concurrency());
     n = std::min<unsigned>(n, unsigned(std::max<size_t>(1, jobs.size())));
     std::vector<std::thread> workers;
     for (unsigned t = 0; t < n; ++t)

@@ -78,7 +78,7 @@ struct import_options {
     // Called on the calling thread as items finish; false stops the import
     // (what was written stays, nothing is half written).
     std::function<bool(int done, int total)> progress;
-    // Worker threads; 0: one per core.
+    // Worker threads; 0: two per core, at least four.
     int threads = 0;
 };
 
