@@ -46,6 +46,22 @@ inline double number_or(const sx_node &n, size_t i, double fallback, double limi
     return number_at(n, i, limit);
 }
 
+// The angle of an (at x y [angle] [unlocked]) list: 0 when absent; words
+// after the point ("unlocked") are no angle.
+inline double angle_of(const sx_node &at)
+{
+    for (size_t i = 3; i < at.items.size(); ++i) {
+        const sx_node &a = at.items[i];
+        if (a.is_list || a.quoted)
+            continue;
+        const char c = a.atom.isEmpty() ? 0 : a.atom[0];
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+            continue;
+        return number_at(at, i, max_angle);
+    }
+    return 0;
+}
+
 // (NAME x y ...) child of n: x, y in millimetres. Throws when missing.
 inline void xy_of(const sx_node &n, const char *name, double &x, double &y)
 {

@@ -212,7 +212,7 @@ struct footprint_builder {
         double x, y;
         xy_of(n, "at", x, y);
         const sx_node *at = n.child("at");
-        const double angle = number_or(*at, 3, 0, max_angle);
+        const double angle = angle_of(*at);
         const signed char h = text_height(n);
         unsigned char kind = OBJ_TEXT;
         if (type == "reference") {
@@ -261,7 +261,7 @@ struct footprint_builder {
         const QString label = name.isEmpty() ? QStringLiteral("\"\"") : name;
         double x, y, w, h;
         xy_of(n, "at", x, y);
-        const double angle = number_or(*n.child("at"), 3, 0, max_angle);
+        const double angle = angle_of(*n.child("at"));
         xy_of(n, "size", w, h);
         if (w < 0 || h < 0)
             throw bad_item{QStringLiteral("%1: negative pad size").arg(where(n))};

@@ -93,7 +93,7 @@ pin_rec read_pin(const sx_node &n)
     p.type = n.text(1);
     double x, y;
     xy_of(n, "at", x, y);
-    const double angle = number_or(*n.child("at"), 3, 0, max_angle);
+    const double angle = angle_of(*n.child("at"));
     p.x = mm_to_units(x);
     p.y = mm_to_units(-y);
     p.position = position_of(angle);
@@ -207,7 +207,7 @@ struct symbol_builder {
             myObject *o = object(OBJ_TEXT);
             o->text = n.text(1);
             o->text_height = text_height(n);
-            place_text(o, x, y, number_or(*n.child("at"), 3, 0, max_angle), o->text.size());
+            place_text(o, x, y, angle_of(*n.child("at")), o->text.size());
         }
     }
 
@@ -241,7 +241,7 @@ struct symbol_builder {
         }
         o->text_height = text_height(*p);
         const sx_node *at = p->child("at");
-        place_text(o, number_at(*at, 1), number_at(*at, 2), number_or(*at, 3, 0, max_angle), text.size());
+        place_text(o, number_at(*at, 1), number_at(*at, 2), angle_of(*at), text.size());
     }
 
     myObject *pin(const pin_rec &p, int number, int gate)
