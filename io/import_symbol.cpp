@@ -454,6 +454,12 @@ mapped_item map_symbol(const library &lib, const sx_node &sym)
 std::vector<mapped_item> map_symbol_library(const sx_node &root)
 {
     std::vector<mapped_item> out;
+    map_symbol_library(root, [&](mapped_item &m) { out.push_back(std::move(m)); });
+    return out;
+}
+
+void map_symbol_library(const sx_node &root, const std::function<void(mapped_item &)> &each_item)
+{
     library lib;
     const std::vector<const sx_node *> symbols = root.children("symbol");
     for (const sx_node *s : symbols)
@@ -464,7 +470,7 @@ std::vector<mapped_item> map_symbol_library(const sx_node &root)
             mapped_item bad;
             bad.name = QStringLiteral("(line %1)").arg(s->line);
             bad.skip_reason = QStringLiteral("symbol without a name");
-            out.push_back(std::move(bad));
+            each_item(bad);
             continue;
         }
         mapped_item m = map_symbol(lib, *s);
@@ -475,7 +481,6 @@ std::vector<mapped_item> map_symbol_library(const sx_node &root)
         if (seen)
             base += QStringLiteral("_%1").arg(seen + 1);
         m.file_name = base + QStringLiteral(".ssf");
-        out.push_back(std::move(m));
+        each_item(m);
     }
-    return out;
 }

@@ -43,7 +43,12 @@ struct job {
     std::vector<finished_item> items;
 };
 
-bool read_source(const QString &path, sx_node &root, QString &why)
+// Large sources are parsed one at a time: their trees take about twenty
+// times their size, and several at once would hold too much memory.
+constexpr qint64 large_source = 512 * 1024;
+std::mutex large_source_mutex;
+
+bool read_source(const QString &path, sx_node &root, QString &why, std::unique_lock<std::mutex> &large)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -54,6 +59,8 @@ bool read_source(const QString &path, sx_node &root, QString &why)
         why = QStringLiteral("file too large");
         return false;
     }
+    if (f.size() > large_source)
+        large = std::unique_lock<std::mutex>(large_source_mutex);
     const QByteArray text = f.readAll();
     return sx_parse(text, root, &why);
 }
@@ -334,7 +341,8 @@ import_result import_footprints(const QStringList &pretty_folders, const QString
         sx_node root;
         QString why;
         finished_item f;
-        if (!read_source(j.source, root, why)) {
+        std::unique_lock<std::mutex> large;
+        if (!read_source(j.source, root, why, large)) {
             f.line.status = import_line::skipped;
             f.line.name = j.library + QLatin1Char('/') + QFileInfo(j.source).completeBaseName();
             f.line.detail = why;
@@ -382,22 +390,21 @@ import_result import_symbols(const QStringList &library_files, const QString &ou
     const QString footprints = options.footprint_folder;
     import_result r = run_jobs(jobs, options, [&cache, footprints](job &j) {
         sx_node root;
-        if (!read_source(j.source, root, j.failure))
+        std::unique_lock<std::mutex> large;
+        if (!read_source(j.source, root, j.failure, large))
             return;
         if (root.head() != "kicad_symbol_lib") {
             j.failure = QStringLiteral("not a symbol library");
             return;
         }
         j.readable = true;
-        std::vector<mapped_item> items = map_symbol_library(root);
-        root = sx_node();
-        for (mapped_item &m : items) {
+        map_symbol_library(root, [&](mapped_item &m) {
             attach_device(m, footprints, cache);
             finished_item f;
             finish(m, j, FILE_SYMBOL, f);
             m.project.reset();
             j.items.push_back(std::move(f));
-        }
+        });
     });
     r.lines = early.lines + r.lines;
     r.skipped += early.skipped;

@@ -63,7 +63,10 @@ struct mapped_item {
 mapped_item map_footprint(const sx_node &root);
 // Maps every symbol of a parsed symbol library ("kicad_symbol_lib").
 // Symbols that extend another take its drawing and pins with their own
-// properties. The device is not set here (see the driver).
+// properties. The device is not set here (see the driver). Each symbol is
+// handed to each_item as soon as it is mapped, so only one is held at once.
+void map_symbol_library(const sx_node &root, const std::function<void(mapped_item &)> &each_item);
+// The same, every symbol kept (tests, fuzzing).
 std::vector<mapped_item> map_symbol_library(const sx_node &root);
 
 // ------------------------------------------------------------- driver
