@@ -122,7 +122,8 @@ public:
             *a_output_drill = nullptr, *a_output_board_and_drills = nullptr, *a_output_fab_package = nullptr;
     QAction *a_tools_options = nullptr, *a_tools_library_info = nullptr,
             *a_tools_general_default_settings = nullptr, *a_tools_xml_editor = nullptr,
-            *a_tools_char_editor = nullptr, *a_tools_length_unit_converter = nullptr;
+            *a_tools_char_editor = nullptr, *a_tools_length_unit_converter = nullptr,
+            *a_tools_import_library = nullptr;
     QAction *a_help_user_manual = nullptr, *a_help_web = nullptr, *a_help_email = nullptr,
             *a_help_about = nullptr;
     QAction *a_connection_finish_here = nullptr, *a_connection_finish_on_via = nullptr,
@@ -377,6 +378,7 @@ public slots:
     // Tools menu
     void tools_options();
     void tools_library_info();
+    void tools_import_library();
     void tools_general_default_settings();
     void tools_xml_editor();
     void tools_char_editor();

@@ -1,0 +1,52 @@
+// Fuzz target of the S-expression reader and the two library mappers: any
+// input either fails to parse with a message naming a line, or parses into
+// a tree that both mappers take without crashing; what a mapper makes is
+// writable as well-formed XML.
+#include "io/file_format.h"
+#include "io/library_import.h"
+#include "model/document.h"
+#include "model/globals.h"
+#include <QByteArray>
+#include <QXmlStreamReader>
+#include <cstdint>
+
+namespace {
+
+void check(bool condition)
+{
+    if (!condition)
+        __builtin_trap();
+}
+
+void check_written(myProject &p, int type)
+{
+    QXmlStreamReader xml(build_xml(p, type));
+    while (!xml.atEnd())
+        xml.readNext();
+    check(!xml.hasError());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray text(reinterpret_cast<const char *>(data), int(size));
+    sx_node root;
+    QString error;
+    sx_limits limits;
+    limits.max_items = 200000;
+    if (!sx_parse(text, root, &error, limits)) {
+        check(error.startsWith(QLatin1String("line ")));
+        return 0;
+    }
+    mapped_item fp = map_footprint(root);
+    check(fp.project || !fp.skip_reason.isEmpty());
+    if (fp.project)
+        check_written(*fp.project, FILE_FOOTPRINT);
+    for (mapped_item &s : map_symbol_library(root)) {
+        check(s.project || !s.skip_reason.isEmpty());
+        if (s.project)
+            check_written(*s.project, FILE_SYMBOL);
+    }
+    return 0;
+}
