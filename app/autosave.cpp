@@ -43,8 +43,9 @@ QString autosaver::recovery_folder() const
 {
     if (!folder_.isEmpty())
         return folder_;
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-        .filePath(QStringLiteral("recovery"));
+    // The same organisation and program names as the settings store.
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("Varno/Molvex/recovery"));
 }
 
 QString autosaver::current_recovery() const

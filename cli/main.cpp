@@ -9,6 +9,7 @@
 #include <QTextStream>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -63,8 +64,17 @@ int main(int argc, char **argv)
         if (mkdir(dir.constData(), 0700) == 0 || errno == EEXIST)
             qputenv("XDG_RUNTIME_DIR", dir);
     }
-    QGuiApplication app(argc, argv);
-    QStringList args = app.arguments();
+    // Only the commands that paint (images, PDF pages, the font sheet) need
+    // the graphical application and its platform; the rest run on a plain
+    // core application, which starts and ends without a display plugin.
+    const QByteArray command = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    const bool paints = command == "render" || command == "pdf" || command == "font-sheet";
+    std::unique_ptr<QCoreApplication> app;
+    if (paints)
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     if (args.isEmpty()) {
         // Called wrongly: the help goes with the failure, on stderr.
