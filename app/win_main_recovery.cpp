@@ -8,6 +8,7 @@
 #include "model/globals.h"
 #include "model/report.h"
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 
 QByteArray win_main::open_file_xml()

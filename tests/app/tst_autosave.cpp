@@ -132,12 +132,17 @@ void tst_autosave::focus_loss_writes_when_idle()
     QVERIFY(QFileInfo::exists(f.beside()));
     QVERIFY(!f.w->autosave->pending());
 
-    // Autosave off: nothing is written.
+    // Autosave off: nothing is written, though there is work to write.
     f.w->store().setValue(QStringLiteral("autosave_minutes"), 0);
     QVERIFY(QFile::remove(f.beside()));
     f.w->edit_undo();
+    f.w->edit_redo();
+    QVERIFY(f.w->autosave->pending());
     f.lose_focus();
     QVERIFY(!QFileInfo::exists(f.beside()));
+    f.w->store().setValue(QStringLiteral("autosave_minutes"), 3);
+    f.lose_focus();
+    QVERIFY(QFileInfo::exists(f.beside()));
     QVERIFY(f.state.reporter.messages.isEmpty());
 }
 
@@ -152,7 +157,8 @@ void tst_autosave::clean_save_and_close_remove()
     QVERIFY(!QFileInfo::exists(f.beside()));
 
     // Changed again, written, then closed giving the changes up.
-    f.w->edit_undo();
+    QVERIFY(f.w->add_project_document(0, QStringLiteral("Extra Sheet")));
+    QVERIFY(f.w->isWindowModified());
     QVERIFY(f.w->autosave->save_now());
     QVERIFY(QFileInfo::exists(f.beside()));
     f.state.reporter.answers << QStringLiteral("&No");
@@ -246,7 +252,6 @@ void tst_autosave::untitled_offered_at_start()
     fixture f;
     f.w->file_new_prj();
     QVERIFY(f.w->untitled);
-    f.clear_board();   // nothing to delete, but a project document was added
     f.w->add_project_document(0, QStringLiteral("Second Sheet"));
     QVERIFY(f.w->isWindowModified());
     QVERIFY(f.w->autosave->save_now());
