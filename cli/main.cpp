@@ -69,9 +69,13 @@ int main(int argc, char **argv)
     // core application, which starts and ends without a display plugin.
     const QByteArray command = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     const bool paints = command == "render" || command == "pdf" || command == "font-sheet";
+    // The graphical one is not torn down at the end: its headless platform
+    // drops its screen unfreed when it is, and the process ends anyway. It
+    // stays reachable from here until then.
+    static QGuiApplication *painting_app = nullptr;
     std::unique_ptr<QCoreApplication> app;
     if (paints)
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        painting_app = new QGuiApplication(argc, argv);
     else
         app = std::make_unique<QCoreApplication>(argc, argv);
     QStringList args = QCoreApplication::arguments();
