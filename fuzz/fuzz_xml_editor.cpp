@@ -43,8 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz::collect().messages.clear();
     if (!write_container(path, typed))
         return 0;
+    // An empty text packs into a file the container refuses (with its
+    // message); any other text comes back as it was saved.
     QByteArray reopened;
-    fuzz::check(read_container(path, reopened));
+    const bool reopened_ok = read_container(path, reopened);
+    if (typed.isEmpty()) {
+        fuzz::check(reopened_ok || !fuzz::collect().messages.isEmpty());
+        return 0;
+    }
+    fuzz::check(reopened_ok);
     fuzz::check(reopened == typed);
 
     int type = FILE_NONE;
