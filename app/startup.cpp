@@ -38,8 +38,12 @@ int start_program(QApplication &app, const QString &file)
     window->show();
     // A file named on the command line opens like File > Open: a missing or
     // damaged one gets the reader's message and the window stays.
+    // Without one, the recovery files of a session that ended without
+    // saving are offered (opening a file offers its own).
     if (!file.isEmpty())
         window->open_file(QFileInfo(file).absoluteFilePath());
+    else
+        window->offer_recoveries();
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit,
                      Qt::UniqueConnection);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/Molvex.ico")));

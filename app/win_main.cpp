@@ -1,3 +1,4 @@
+#include "app/autosave.h"
 #include "app/win_main.h"
 #include "app/stored_values.h"
 #include "app/win_help_about.h"
@@ -226,6 +227,7 @@ win_main::win_main(QWidget *parent) : QMainWindow(parent)
     a_actions_mode_drag->setChecked(true);
     a_actions_edit_node_all_layers->setChecked(true);
     install_main_tool_window();
+    autosave = new autosaver(*this);
 }
 
 win_main::~win_main()
@@ -643,9 +645,11 @@ bool win_main::maybe_save()
 
 void win_main::closeEvent(QCloseEvent *event)
 {
-    if (maybe_save())
+    if (maybe_save()) {
+        if (autosave)
+            autosave->file_done();
         event->accept();
-    else
+    } else
         event->ignore();
 }
 

@@ -32,6 +32,8 @@ struct project_entry;
 struct find_entry;
 class win_main;
 class tool_window;
+class autosaver;
+struct recovery_entry;
 
 // One row of the action table: what the window builds every action from.
 struct action_def {
@@ -221,6 +223,25 @@ public:
     bool open_file(const QString &path);
     // Writes the open file to path; on failure nothing changes.
     bool save_to(const QString &path);
+
+    // ---- autosave and recovery ----
+    // Writes the open file's recovery file now and then (app/autosave.h).
+    autosaver *autosave = nullptr;
+    // The XML text of the open file as a save would write it, without
+    // touching the window (for the recovery file). Empty with no file open.
+    QByteArray open_file_xml();
+    // Reads a recovery file into the window: the design opens modified,
+    // under its own name (or untitled when it was never saved), so Save
+    // writes it where it belongs. An unreadable recovery file is reported
+    // and kept. False when nothing was opened.
+    bool open_recovered(const recovery_entry &e);
+    // Offers, one by one, the recovery files that hold work their design
+    // lacks: Open Recovered, Discard or Keep for Later. Stops once one is
+    // opened (the rest are offered at the next start).
+    void offer_recoveries();
+    // The question about one recovery file: 0 Open Recovered, 1 Discard,
+    // 2 Keep for Later.
+    int ask_recovery(const recovery_entry &e);
     // Symbol and footprint files: does the anchor (0, 0) lie inside the
     // objects, or does the user accept that it does not?
     bool anchor_check();
@@ -424,6 +445,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Reads path into the window as the open file, shown as design (empty:
+    // untitled, named untitled_name).
+    bool load_file(const QString &path, const QString &design, const QString &untitled_name);
     void read_geometry();
     void write_geometry();
     void read_preferences();

@@ -3,6 +3,7 @@
 // of a symbol or footprint file, what happens when a document becomes
 // current, and the modified state that follows the documents' undo histories.
 #include "app/board_rules.h"
+#include "app/autosave.h"
 #include "app/win_main.h"
 #include "utilities/win_find_text.h"
 #include "dialogs/win_style.h"
@@ -41,6 +42,11 @@ myGraphicsView *win_main::create_view(myDocument *doc)
     // The texts of Undo and Redo name the next step.
     connect(stack, &QUndoStack::undoTextChanged, this, [this] { refresh_undo_actions(); });
     connect(stack, &QUndoStack::redoTextChanged, this, [this] { refresh_undo_actions(); });
+    // Every step done, undone or redone is work the recovery file lacks.
+    connect(stack, &QUndoStack::indexChanged, this, [this] {
+        if (autosave)
+            autosave->note_change();
+    });
     return view;
 }
 
@@ -57,6 +63,10 @@ QTextEdit *win_main::create_text_page(info_page *page)
     connect(te, &QTextEdit::undoAvailable, this, &win_main::edit_can_undo_changed);
     connect(te, &QTextEdit::redoAvailable, this, &win_main::edit_can_redo_changed);
     connect(te->document(), &QTextDocument::modificationChanged, this, [this] { refresh_modified(); });
+    connect(te->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (autosave && !building_)
+            autosave->note_change();
+    });
     info_records_.insert(te, page);
     current_info_page = te;
     return te;
@@ -153,6 +163,10 @@ void win_main::destroy_document_widgets()
 
 void win_main::close_all_documents()
 {
+    // The file is dropped on purpose (saved, or its changes given up): its
+    // recovery file has served.
+    if (autosave)
+        autosave->file_done();
     destroy_document_widgets();
     app_state &g = globals();
     g.current_document = nullptr;
@@ -260,8 +274,11 @@ void win_main::refresh_modified()
     // Documents added, removed, renamed or moved change the project too, and
     // so do its design settings.
     const app_state &g = globals();
-    if (g.project && (g.project->documents_changed || g.project->settings_changed))
+    if (g.project && (g.project->documents_changed || g.project->settings_changed)) {
         any = true;
+        if (autosave)
+            autosave->note_change();
+    }
     setWindowModified(any);
 }
 

@@ -1,11 +1,13 @@
 // The commands of the File menu: new, open, examples, close, save, save as,
 // the recent files, the save question's Yes, and what opening and saving do
 // to the window (title, modified state, recent files).
+#include "app/autosave.h"
 #include "app/board_rules.h"
 #include "app/win_main.h"
 #include "dialogs/file_dialogs.h"
 #include "edit/my_graphics_view.h"
 #include "io/file_format.h"
+#include "io/recovery.h"
 #include "library/win_part_select.h"
 #include "model/document.h"
 #include "model/data_dirs.h"
@@ -178,6 +180,29 @@ void win_main::link_partners()
 
 bool win_main::open_file(const QString &path)
 {
+    // Work the recovery file holds and the file lacks is offered first.
+    recovery_entry found;
+    QString kept;
+    if (autosave && newer_recovery(path, autosave->recovery_folder(), found)) {
+        const int answer = ask_recovery(found);
+        if (answer == 0 && open_recovered(found))
+            return true;
+        if (answer == 1)
+            remove_recovery(found.recovery);
+        else
+            kept = found.recovery;   // never written over while it is kept
+    }
+    if (!load_file(path, path, QString()))
+        return false;
+    if (autosave) {
+        autosave->file_opened();
+        autosave->keep(kept);
+    }
+    return true;
+}
+
+bool win_main::load_file(const QString &path, const QString &design, const QString &untitled_name)
+{
     app_state &g = globals();
     close_all_documents();
     g.project = std::make_unique<myProject>();
@@ -199,12 +224,19 @@ bool win_main::open_file(const QString &path)
         menu_part_update(0);
 
     drop_free_nodes();
-    g.file_name = QDir::toNativeSeparators(path);
-    current_file_name = QFileInfo(path).fileName();
+    if (design.isEmpty()) {
+        g.file_name.clear();
+        current_file_name = untitled_name;
+        untitled = true;
+        a_file_save->setEnabled(false);
+    } else {
+        g.file_name = QDir::toNativeSeparators(design);
+        current_file_name = QFileInfo(design).fileName();
+        untitled = false;
+        a_file_save->setEnabled(true);
+        add_recent_file(design);
+    }
     set_title();
-    untitled = false;
-    a_file_save->setEnabled(true);
-    add_recent_file(path);
     if (type == FILE_PROJECT) {
         if (tabs)
             tabs->repaint();
@@ -234,6 +266,10 @@ bool win_main::save_to(const QString &path)
         g.project->views[i]->nodes = all_nodes[i];
     if (!written)
         return false;   // the message is shown; the file stays as it was
+    // The file holds everything now: the recovery file has served (the one
+    // of the old name too, after Save As).
+    if (autosave)
+        autosave->file_done();
     g.file_name = QDir::toNativeSeparators(path);
     current_file_name = QFileInfo(path).fileName();
     untitled = false;

@@ -5,6 +5,7 @@
 #include "bench/benchmark_main.h"
 #include "font/vector_font.h"
 #include "io/file_format.h"
+#include "io/recovery.h"
 #include "model/document.h"
 #include "model/globals.h"
 #include "model/report.h"
@@ -67,10 +68,39 @@ void save_board(benchmark::State &state, const char *name)
     state.counters["peak_MiB"] = status_mib("VmHWM:");
 }
 
+// Autosave: the open project written to its recovery file beside it, as
+// the window does at an idle moment (XML of the design, packed, written
+// through a temporary file).
+void autosave_project(benchmark::State &state, const char *name)
+{
+    const QString path = boards_dir() + QLatin1Char('/') + QLatin1String(name);
+    myProject project;
+    int type = 0;
+    if (!QFile::exists(path) || !read_file(path, project, type)) {
+        state.SkipWithError("board file not found");
+        return;
+    }
+    QTemporaryDir dir;
+    const QString design = dir.filePath(QLatin1String(name));
+    const QString recovery = recovery_path(design, QString(), dir.filePath(QStringLiteral("recovery")));
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const QByteArray packed = encode_container(build_xml(project, type));
+        if (!write_recovery(recovery, design, packed)) {
+            state.SkipWithError("the recovery file was not written");
+            return;
+        }
+        bytes = packed.size();
+    }
+    state.counters["objects"] = project.board ? project.board->scene.size() : 0;
+    state.counters["file_MiB"] = double(bytes) / (1024.0 * 1024.0);
+}
+
 void BM_open_small(benchmark::State &s) { open_board(s, "small.mvx"); }
 void BM_open_big(benchmark::State &s) { open_board(s, "big.mvx"); }
 void BM_save_small(benchmark::State &s) { save_board(s, "small.mvx"); }
 void BM_save_big(benchmark::State &s) { save_board(s, "big.mvx"); }
+void BM_autosave_big_project(benchmark::State &s) { autosave_project(s, "big-project.mvx"); }
 
 } // namespace
 
@@ -78,6 +108,7 @@ BENCHMARK(BM_open_small)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_open_big)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_save_small)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_save_big)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_autosave_big_project)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <cstdio>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -128,8 +129,21 @@ int main(int argc, char **argv)
         if (mkdir(dir.constData(), 0700) == 0 || errno == EEXIST)
             qputenv("XDG_RUNTIME_DIR", dir);
     }
-    QGuiApplication app(argc, argv);
-    QStringList args = app.arguments();
+    // Only the commands that paint (images, PDF pages, the font sheet) need
+    // the graphical application and its platform; the rest run on a plain
+    // core application, which starts and ends without a display plugin.
+    const QByteArray command = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    const bool paints = command == "render" || command == "pdf" || command == "font-sheet";
+    // The graphical one is not torn down at the end: its headless platform
+    // drops its screen unfreed when it is, and the process ends anyway. It
+    // stays reachable from here until then.
+    static QGuiApplication *painting_app = nullptr;
+    std::unique_ptr<QCoreApplication> app;
+    if (paints)
+        painting_app = new QGuiApplication(argc, argv);
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     if (args.isEmpty()) {
         // Called wrongly: the help goes with the failure, on stderr.

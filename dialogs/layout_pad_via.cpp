@@ -63,6 +63,7 @@ void layout_pad_via::set_layers(int from, int to)
         type_box_->setCurrentIndex(top_copper);
     else
         type_box_->setCurrentIndex(bottom_copper);
+    start_type_ = type_box_->currentIndex();
 }
 
 void layout_pad_via::set_shape(int shape)
@@ -99,19 +100,26 @@ void layout_pad_via::read()
         shape_ = shape_box_->currentIndex();
     width_ = width_input_->value();
     height_ = height_input_->value();
+    // The type the pad had is kept with its own layers: a span the box
+    // cannot show (inner layers, a one-sided pad on an inner layer) stays.
+    const bool same_type = type_box_->currentIndex() == start_type_;
     switch (type_box_->currentIndex()) {
     case through:
-        layer_from_ = LAYER_COPPER_TOP;
-        layer_to_ = LAYER_COPPER_BOTTOM;
+        if (!same_type || layer_from_ == layer_to_) {
+            layer_from_ = LAYER_COPPER_TOP;
+            layer_to_ = LAYER_COPPER_BOTTOM;
+        }
         drill_ = drill_input_->value();
         drill_input_->set_enabled(true);
         break;
     case top_copper:
-        layer_from_ = layer_to_ = LAYER_COPPER_TOP;
+        if (!same_type)
+            layer_from_ = layer_to_ = LAYER_COPPER_TOP;
         drill_input_->set_enabled(false);
         break;
     default:
-        layer_from_ = layer_to_ = LAYER_COPPER_BOTTOM;
+        if (!same_type)
+            layer_from_ = layer_to_ = LAYER_COPPER_BOTTOM;
         drill_input_->set_enabled(false);
         break;
     }

@@ -27,7 +27,8 @@ public:
     void set_drill(int drill);
 
     // Fills the held values from the widgets. Pad: shape, width, height and
-    // the layers of the type; the drill only for Through (a one-sided pad
+    // the layers of the type (a type left as it was keeps the layers given,
+    // whatever span they are); the drill only for Through (a one-sided pad
     // keeps the drill it held). Via: shape 0, width = height = diameter, the
     // drill; the layers stay as given.
     void read();
@@ -64,6 +65,7 @@ private:
     int layer_from_;
     int layer_to_;
     int drill_;
+    int start_type_ = -1;   // the type box's entry for the layers given
     QComboBox *shape_box_ = nullptr;
     QComboBox *type_box_ = nullptr;
     layout_length *width_input_ = nullptr;

@@ -389,6 +389,17 @@ int win_object_prop::chosen(const QComboBox *box, int keep)
     return box && box->currentIndex() >= 0 ? box->currentIndex() : keep;
 }
 
+bool win_object_prop::number_changed() const
+{
+    return number_edit && number_edit->isEnabled() && number_edit->text() != QString::number(object_->number);
+}
+
+double win_object_prop::kept_width(int shown, double held)
+{
+    // The input shows whole units: a fraction left alone is kept.
+    return shown == whole_units(held) ? held : double(shown);
+}
+
 char win_object_prop::checked_orientation() const
 {
     for (int i = 0; i < 4; ++i)
@@ -436,14 +447,12 @@ void win_object_prop::accept()
     case OBJ_POLYGON:
         if (!pen_width_input->validate(tr("Pen width")))
             return;
-        v.pen_width = pen_width_input->value();
+        v.pen_width = kept_width(pen_width_input->value(), object_->pen_width);
         if (fill_check)
             v.fill = fill_check->isChecked();
-        v.text.clear();
-        v.text_position = 0;
         break;
     case OBJ_TEXT:
-        if (text_edit->text().isEmpty()) {
+        if (text_edit->text().isEmpty() && text_edit->text() != object_->text) {
             warn(tr("Text can't be empty"));
             return;
         }
@@ -456,9 +465,10 @@ void win_object_prop::accept()
         break;
     case OBJ_PIN:
     case OBJ_PARTPIN:
-        if (!number_is_valid(false))
+        if (number_changed() && !number_is_valid(false))
             return;
-        v.number = number_edit->text().toInt();
+        if (number_changed())
+            v.number = number_edit->text().toInt();
         v.text = text_edit->text();
         v.text_position = checked_orientation();
         v.text_height = label_height;
@@ -469,12 +479,15 @@ void win_object_prop::accept()
     case OBJ_PAD:
         // Pad numbers name the pins of the footprint: they are checked only
         // where the footprint is edited.
-        if (globals().open_file_type == FILE_FOOTPRINT && !number_is_valid(true))
+        if (globals().open_file_type == FILE_FOOTPRINT && number_changed() && !number_is_valid(true))
             return;
         pad_via_input->read();
         if (!pad_via_input->validate(tr("Pad width"), tr("Pad height"), tr("Drill diameter")))
             return;
-        v.number = number_edit->text().toInt();
+        // A number left alone (or not editable here) stays what it was,
+        // even one the field cannot show.
+        if (number_changed())
+            v.number = number_edit->text().toInt();
         v.shape = static_cast<unsigned char>(pad_via_input->shape());
         v.width = pad_via_input->width();
         v.height = pad_via_input->height();
@@ -494,11 +507,15 @@ void win_object_prop::accept()
         break;
     case OBJ_PORT:
     case OBJ_POWER:
-        if (text_edit->text().trimmed().isEmpty()) {
-            warn(tr("Text can't be empty"));
-            return;
+        // A name left alone is kept as it is, blanks and all; a typed one
+        // comes trimmed and must not be empty.
+        if (text_edit->text() != object_->text) {
+            if (text_edit->text().trimmed().isEmpty()) {
+                warn(tr("Text can't be empty"));
+                return;
+            }
+            v.text = text_edit->text().trimmed();
         }
-        v.text = text_edit->text().trimmed();
         // A power symbol keeps its own text position: its page does not show
         // it, and Ok must not turn a rotated symbol back.
         if (object_->kind == OBJ_PORT)
@@ -527,7 +544,7 @@ void win_object_prop::accept()
     case OBJ_GROUNDPLANE:
         if (!pen_width_input->validate(tr("Pen width")))
             return;
-        v.pen_width = pen_width_input->value();
+        v.pen_width = kept_width(pen_width_input->value(), object_->pen_width);
         // A grid the box does not list (from a file) is kept; one of 0 or
         // less is the fill's own concern.
         if (grid_box->currentIndex() >= 0)

@@ -86,6 +86,10 @@ private:
     // The number must be given and not be another pin's (or pad's).
     bool number_is_valid(bool pads);
     bool number_is_taken(int number, bool pads) const;
+    // The number field is editable and holds another number than the object's.
+    bool number_changed() const;
+    // The width to keep: held when the input still shows it (in whole units).
+    static double kept_width(int shown, double held);
     // The checked orientation, or the object's own when none is checked.
     char checked_orientation() const;
     // The chosen entry of a box, or keep when it shows none.

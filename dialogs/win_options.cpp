@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 win_options::win_options(QWidget *parent, Qt::WindowFlags flags, QSettings *store)
@@ -40,7 +41,27 @@ win_options::win_options(QWidget *parent, Qt::WindowFlags flags, QSettings *stor
     (g.y_axis_is_up ? up_button : down_button)->setChecked(true);
     grid->addWidget(axis, 2, 0);
 
-    grid->addLayout(ok_cancel_row(this), 3, 0);
+    auto *recovery = new QGroupBox(tr("Autosave"), this);
+    auto *recovery_grid = new QGridLayout(recovery);
+    recovery_grid->addWidget(new QLabel(tr("Write a recovery file every:"), recovery), 0, 0);
+    autosave_box = new QSpinBox(recovery);
+    autosave_box->setRange(0, 999);
+    autosave_box->setSuffix(tr(" min"));
+    autosave_box->setSpecialValueText(tr("Off"));
+    autosave_box->setToolTip(tr("Minutes of work after which the open file is written to its recovery file; 0 = off"));
+    {
+        QSettings fallback(QStringLiteral("Varno"), QStringLiteral("Molvex"));
+        const QSettings &s = store_ ? *store_ : fallback;
+        bool ok = false;
+        const int m = s.value(QStringLiteral("autosave_minutes"), 3).toInt(&ok);
+        autosave_box->setValue(ok ? m : 3);
+        start_minutes_ = autosave_box->value();
+    }
+    recovery_grid->addWidget(autosave_box, 0, 1);
+    recovery_grid->setColumnStretch(2, 1);
+    grid->addWidget(recovery, 3, 0);
+
+    grid->addLayout(ok_cancel_row(this), 4, 0);
 }
 
 void win_options::accept()
@@ -48,11 +69,10 @@ void win_options::accept()
     app_state &g = globals();
     g.environment_language = language_box->currentText();
     g.y_axis_is_up = up_button->isChecked();
-    if (store_) {
-        store_->setValue(QStringLiteral("y_axis_is_up"), g.y_axis_is_up);
-    } else {
-        QSettings store(QStringLiteral("Varno"), QStringLiteral("Molvex"));
-        store.setValue(QStringLiteral("y_axis_is_up"), g.y_axis_is_up);
-    }
+    QSettings fallback(QStringLiteral("Varno"), QStringLiteral("Molvex"));
+    QSettings &store = store_ ? *store_ : fallback;
+    store.setValue(QStringLiteral("y_axis_is_up"), g.y_axis_is_up);
+    if (autosave_box->value() != start_minutes_)
+        store.setValue(QStringLiteral("autosave_minutes"), autosave_box->value());
     QDialog::accept();
 }

@@ -1,7 +1,9 @@
 // The object properties dialog accepted untouched, on every object of the
 // example project, of a symbol and a footprint file, and on seeded random
-// objects of every kind: it reports no change, and its results differ from
-// the object only in the values the page always sets.
+// objects of every kind (with values the page cannot show as they are: odd
+// pad layer spans, names with blanks around them, fractional pen widths,
+// pad numbers the field does not take): it reports no change, and its
+// results differ from the object only in the values the page always sets.
 #include "dialogs/win_object_prop.h"
 #include "io/file_format.h"
 #include "model/document.h"
@@ -18,8 +20,6 @@ namespace {
 QStringList forced_values(int kind)
 {
     switch (kind) {
-    case OBJ_WIRE: case OBJ_POLYLINE: case OBJ_ELLIPSE: case OBJ_RECTANGLE: case OBJ_POLYGON:
-        return {"text", "text_position"};                              // text empty, no position
     case OBJ_PIN: case OBJ_PARTPIN:
         return {"text_height", "bold", "italic", "text_mirror"};       // 8, plain, not mirrored
     case OBJ_PORT:
@@ -95,15 +95,21 @@ QString random_name(QRandomGenerator &r)
 void randomise(myObject &o, QRandomGenerator &r, bool board)
 {
     o.pen_width = r.bounded(1000001);
+    if (r.bounded(2) && o.pen_width < 1000000)
+        o.pen_width += 0.25 * (1 + r.bounded(3));   // fractions a file can hold
     o.fill = r.bounded(2);
     o.text = random_name(r);
-    if (o.kind == OBJ_PORT || o.kind == OBJ_POWER || o.text.trimmed().isEmpty())
-        o.text = o.text.trimmed() + QStringLiteral("N");   // names come trimmed
+    if (o.text.trimmed().isEmpty())
+        o.text += QStringLiteral("N");
+    if (r.bounded(3) == 0)
+        o.text = QStringLiteral(" ") + o.text + QStringLiteral("  ");   // blanks a file can hold
     o.text_height = static_cast<signed char>(r.bounded(1, 127));
     o.bold = r.bounded(2);
     o.italic = r.bounded(2);
     o.text_position = static_cast<char>(pick(r, {'T', 'B', 'L', 'R', 0}));
     o.number = r.bounded(1, 10000) + (o.kind == OBJ_PAD ? 10000 * r.bounded(3) : 0);
+    if (o.kind == OBJ_PAD && r.bounded(4) == 0)
+        o.number = 0;   // a pad without a number
     o.shape = static_cast<unsigned char>(r.bounded(8));
     o.width = pick(r, {1000, 2500, 5000, 0, -100}) == 0 ? r.bounded(1, 300000) : pick(r, {1000, 2500, 5000});
     o.height = r.bounded(1, 300000);
@@ -111,9 +117,15 @@ void randomise(myObject &o, QRandomGenerator &r, bool board)
     o.text_mirror = r.bounded(2);
     o.layer = o.layer_to = static_cast<unsigned char>(board ? LAYER_COPPER_TOP : LAYER_WIRE);
     if (o.kind == OBJ_PAD) {
-        const int span = r.bounded(3);
+        const int span = r.bounded(5);
         o.layer = span == 2 ? LAYER_COPPER_BOTTOM : LAYER_COPPER_TOP;
         o.layer_to = span == 1 ? LAYER_COPPER_TOP : LAYER_COPPER_BOTTOM;
+        if (span == 3) {
+            o.layer = LAYER_BOARD;   // a span the type box cannot show
+            o.layer_to = LAYER_SILK_TOP;
+        } else if (span == 4) {
+            o.layer = o.layer_to = LAYER_MASK_TOP;   // one-sided, not on copper
+        }
         if (o.layer == o.layer_to && r.bounded(2))
             o.drill = 0;   // one-sided pads often have no hole
     }
@@ -194,9 +206,13 @@ void tst_object_prop_property::random_objects()
     globals().current_document = &doc;
     globals().open_file_type = FILE_PROJECT;
     QRandomGenerator r(quint32(1000 + 2 * kind + board));
+    // Pads of a placed footprint: their number is not edited in a project.
+    myComponent *footprint = doc.create_component();
     for (int i = 0; i < 40 && !QTest::currentTestFailed(); ++i) {
         myObject *o = doc.create_object(static_cast<unsigned char>(kind));
         randomise(*o, r, board);
+        if (kind == OBJ_PAD && i % 2)
+            o->component = footprint;
         check_untouched(o, QStringLiteral("object %1").arg(i), state.reporter);
     }
     globals().current_document = nullptr;
