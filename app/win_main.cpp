@@ -119,7 +119,7 @@ const QVector<action_def> &win_main::action_table()
         ROW(documents_insulation_check, T("Insulation Check"), nullptr, 0, ":/Resources/drc.png", "documents_insulation_check", no_group, 0),
         ROW(documents_clean_up, T("Clean Up"), nullptr, 0, NOICON, "documents_clean_up", no_group, 0),
         ROW(documents_update_netlist, T("Update Netlist"), nullptr, 0, ":/Resources/lightning.png", "documents_update_netlist", no_group, 0),
-        ROW(documents_fill_ground_planes, T("Fill Ground Planes"), T("B"), 0, NOICON, "documents_fill_ground_planes", no_group, 0),
+        ROW(documents_fill_ground_planes, T("Fill Ground Planes"), T("B"), 0, NOICON, "documents_fill_ground_planes", no_group, WIN),
         ROW(documents_component_properties, T("Properties"), nullptr, 0, NOICON, "documents_component_properties", no_group, 0),
         ROW(documents_report, T("Report NC"), nullptr, 0, NOICON, "documents_report", no_group, 0),
         ROW(actions_mode_drag, "Drag Mode", nullptr, 0, NOICON, "actions_mode_drag", mode_group, UNTR | CHK | WIN),

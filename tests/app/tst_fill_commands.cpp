@@ -134,6 +134,7 @@ void tst_fill_commands::fill_is_one_step_with_undo_and_redo()
     QVERIFY(f.w->sb_fill_label->isVisible());
     QVERIFY(w.menu_pcb_context->actions().contains(w.a_documents_fill_ground_planes));
     QCOMPARE(w.a_documents_fill_ground_planes->shortcut(), QKeySequence(Qt::Key_B));
+    QVERIFY(w.actions().contains(w.a_documents_fill_ground_planes));   // B works before any menu is built
     const QStringList idents = f.idents();
     const int steps = stack->count();
 

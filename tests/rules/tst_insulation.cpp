@@ -274,7 +274,8 @@ void tst_insulation::cli_fill_then_render()
             lines += fill_run_count(*o);
     QCOMPARE(QString::fromUtf8(r.out).trimmed().section(QLatin1Char(' '), -1).toInt(), lines);
     QVERIFY(lines > 20);
-    // The bottom copper's colour covers much of the rendered board once filled.
+    // The bottom copper's colour covers much of the rendered board once
+    // filled; render fills an out-of-date board first, so both look alike.
     auto red_share = [&](const QString &file) {
         const QString png = dir.filePath(QStringLiteral("out.png"));
         const cli_result k = run_molvex_cli({QStringLiteral("render"), file, png, QStringLiteral("--document"),
@@ -291,7 +292,7 @@ void tst_insulation::cli_fill_then_render()
     };
     const double before = red_share(example), after = red_share(filled);
     QVERIFY(before >= 0 && after >= 0);
-    QVERIFY2(after > 0.4 && before < 0.1, qPrintable(QStringLiteral("%1 %2").arg(before).arg(after)));
+    QVERIFY2(after > 0.4 && before == after, qPrintable(QStringLiteral("%1 %2").arg(before).arg(after)));
 }
 
 QTEST_GUILESS_MAIN(tst_insulation)
