@@ -24,10 +24,14 @@ insulation_result rule_check(myProject &project, const rule_check_options &optio
         return result;
     const size_t first_new = result.violations.size();
     if (options.unrouted) {
-        QHash<int, QString> names;
+        QHash<int, QString> by_net;
+        pad_net_names names;
         for (const netlist_entry &e : list)
-            if (named && e.net > 0 && !e.name.isEmpty() && !names.contains(e.net))
-                names.insert(e.net, e.name);
+            if (named && e.net > 0 && !e.name.isEmpty() && !by_net.contains(e.net))
+                by_net.insert(e.net, e.name);
+        for (const netlist_entry &e : list)
+            if (named && e.pad && by_net.contains(e.net))
+                names.insert(e.pad, by_net.value(e.net));
         for (violation &v : unrouted_violations(*board, names))
             result.violations.push_back(std::move(v));
     }

@@ -17,13 +17,7 @@ QString pad_label(const myObject *pad)
 
 } // namespace
 
-QString net_label(const QHash<int, QString> &names, int net)
-{
-    const QString name = names.value(net);
-    return name.isEmpty() ? QString::number(net) : name;
-}
-
-std::vector<violation> unrouted_violations(myDocument &board, const QHash<int, QString> &names)
+std::vector<violation> unrouted_violations(myDocument &board, const pad_net_names &names)
 {
     std::vector<violation> out;
     const ratsnest lines = compute_ratsnest(board);
@@ -42,7 +36,9 @@ std::vector<violation> unrouted_violations(myDocument &board, const QHash<int, Q
             v.lo = std::max(alo, blo);
             v.hi = std::min(ahi, bhi);
         }
-        v.text = QStringLiteral("unrouted %1: %2 - %3").arg(net_label(names, l.net), pad_label(v.a), pad_label(v.b));
+        const QString name = names.value(v.a);
+        const QString net = !name.isEmpty() && name == names.value(v.b) ? name : QString::number(l.net);
+        v.text = QStringLiteral("unrouted %1: %2 - %3").arg(net, pad_label(v.a), pad_label(v.b));
         out.push_back(std::move(v));
     }
     return out;

@@ -136,11 +136,11 @@ void tst_rule_check::records_data()
                       QStringLiteral("pad U1.1 connections differ: board only R1.2; schematics only R1.1"),
                       QStringLiteral("pad U1.2 connections differ: board only R1.1; schematics only R1.2")};
     // U1.2 joins IN on the board: the board joins what the schematics keep
-    // apart, and splits GND.
+    // apart, and splits GND. U1.2's pin is not on IN: the line goes by number.
     QTest::newRow("pad moved to another net") << change([](two_part_project &p) {
         p.route(0);
         p.u1_pad[1]->node1->net = p.net(p.u1_pad[0]);
-    }) << QStringList{QStringLiteral("unrouted IN: U1.1 - U1.2"),
+    }) << QStringList{QStringLiteral("unrouted %1: U1.1 - U1.2").arg(1),
                       QStringLiteral("pad R1.1 connections differ: board only U1.2"),
                       QStringLiteral("pad R1.2 connections differ: schematics only U1.2"),
                       QStringLiteral("pad U1.1 connections differ: board only U1.2"),
