@@ -422,7 +422,8 @@ void tst_update_netlist::plane_not_filled()
     d.b.plane(box_points(-50000, -50000, 50000, 50000), QStringLiteral("GND"), 0, 1000);
     const netlist_report r = d.update(lib_);
     QCOMPARE(texts(r), (QStringList{"Added U1.", "Ground plane GND not filled."}));
-    QCOMPARE(r.warnings(), 2);
+    // The addition is news; the plane left empty is the one warning.
+    QCOMPARE(r.warnings(), 1);
     QCOMPARE(r.errors(), 0);
 }
 
