@@ -12,6 +12,7 @@
 #include "model/globals.h"
 #include "settings_sandbox.h"
 #include "support/test_support.h"
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -242,6 +243,8 @@ void tst_output_folders::layer_box_shows_whole_names()
     QVERIFY2(box->width() >= widest + box->iconSize().width(),
              qPrintable(QStringLiteral("%1 < %2").arg(box->width()).arg(widest + box->iconSize().width())));
     QVERIFY(box->width() >= box->sizeHint().width());
+    // Its list too: the longest entry is not cut short there either.
+    QVERIFY(box->view()->minimumWidth() >= box->view()->sizeHintForColumn(0));
 }
 
 QTEST_MAIN(tst_output_folders)
