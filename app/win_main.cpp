@@ -27,6 +27,7 @@
 #include <QPixmap>
 #include <QRegExpValidator>
 #include <QScreen>
+#include <QAbstractItemView>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -836,6 +837,9 @@ void win_main::sb_refresh()
         // A crowded status bar squeezes its widgets: the box keeps the room
         // its longest name needs.
         sb_layer_box->setMinimumWidth(sb_layer_box->sizeHint().width());
+        // Its list opens at least as wide as its longest entry.
+        QAbstractItemView *list = sb_layer_box->view();
+        list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth());
         connect(sb_layer_box, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &win_main::sb_layer_changed);
         {
             const QSignalBlocker block(sb_layer_box);

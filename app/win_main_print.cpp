@@ -57,8 +57,10 @@ void win_main::run_print_dialog(bool pdf)
                          | Qt::MSWindowsFixedSizeDialogHint);
     dialog.file_hook = file_dialog;
     const QString project = current_path();
+    // The PDF goes where this project's last PDF went, else beside the project.
     if (pdf)
-        dialog.pdf_folder = remembered_output_folder(store(), project, output_kind::pdf, QString());
+        dialog.pdf_folder = remembered_output_folder(
+            store(), project, output_kind::pdf, project.isEmpty() ? QString() : QFileInfo(project).absolutePath());
     const int result = run_dialog ? run_dialog(dialog) : dialog.exec();
     if (pdf && result == QDialog::Accepted && !dialog.written_file.isEmpty()) {
         remember_output_folder(store(), project, output_kind::pdf, QFileInfo(dialog.written_file).absolutePath());

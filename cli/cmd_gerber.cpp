@@ -82,8 +82,6 @@ int run_gerber(const QStringList &args)
     if (files[0].isEmpty() || files[1].isEmpty())
         return usage();
 
-    if (!cli_make_output_folder(files[1]))
-        return 1;
     app_state &g = globals();
     if (!load_vector_font())
         return cli_fail(QStringLiteral("Can't load internal vector font in:\n%1").arg(g.vector_font_dir));
@@ -99,6 +97,9 @@ int run_gerber(const QStringList &args)
         }
     if (!board)
         return cli_fail(QStringLiteral("The file holds no board."));
+    // Only a board that can be plotted makes its folder.
+    if (!cli_make_output_folder(files[1]))
+        return 1;
     g.open_file_type = type;
     g.project = std::move(project);
     g.current_document = board;

@@ -12,6 +12,8 @@
 #include "model/globals.h"
 #include "settings_sandbox.h"
 #include "support/test_support.h"
+#include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -44,7 +46,6 @@ struct fixture {
         w = std::make_unique<win_main>();
         open = w->open_file(project);
         w->resize(1000, 700);
-        w->show();
     }
     void show(int kind)
     {
@@ -75,11 +76,13 @@ void run_gerber(fixture &f, const QString &folder, QString &opened, bool board_a
     (board_and_drills ? f.w->a_output_board_and_drills : f.w->a_output_gerber)->trigger();
 }
 
-const output_run gerber = [](fixture &f, const QString &folder, QString &opened) { run_gerber(f, folder, opened, false); };
-const output_run board_and_drills = [](fixture &f, const QString &folder, QString &opened) {
+const output_run gerber_run = [](fixture &f, const QString &folder, QString &opened) {
+    run_gerber(f, folder, opened, false);
+};
+const output_run board_and_drills_run = [](fixture &f, const QString &folder, QString &opened) {
     run_gerber(f, folder, opened, true);
 };
-const output_run drill = [](fixture &f, const QString &folder, QString &opened) {
+const output_run drill_run = [](fixture &f, const QString &folder, QString &opened) {
     f.show(DOC_BOARD);
     f.w->run_dialog = [&](QDialog &d) {
         auto &g = dynamic_cast<win_drill &>(d);
@@ -90,7 +93,7 @@ const output_run drill = [](fixture &f, const QString &folder, QString &opened) 
     };
     f.w->a_output_drill->trigger();
 };
-const output_run bom = [](fixture &f, const QString &folder, QString &opened) {
+const output_run bom_run = [](fixture &f, const QString &folder, QString &opened) {
     f.show(DOC_SCHEMATIC);
     f.w->run_dialog = [&](QDialog &d) {
         auto &b = dynamic_cast<win_bill_of_materials &>(d);
@@ -104,7 +107,7 @@ const output_run bom = [](fixture &f, const QString &folder, QString &opened) {
     };
     f.w->a_output_bom->trigger();
 };
-const output_run pdf = [](fixture &f, const QString &folder, QString &opened) {
+const output_run pdf_run = [](fixture &f, const QString &folder, QString &opened) {
     f.show(DOC_BOARD);
     f.w->file_dialog = [&](bool, const QString &, const QString &directory, const QString &) {
         opened = directory;
@@ -119,6 +122,8 @@ const output_run pdf = [](fixture &f, const QString &folder, QString &opened) {
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(output_run)
 
 class tst_output_folders : public QObject {
     Q_OBJECT
@@ -140,11 +145,11 @@ void tst_output_folders::output_opens_where_it_wrote_data()
     QTest::addColumn<output_run>("run");
     QTest::addColumn<QString>("file");      // a file it writes into the folder
     QTest::addColumn<QString>("message");   // the status bar after it, %1 the folder
-    QTest::newRow("gerber") << gerber << "demo_CopperTop.gbr" << "Wrote 3 Gerber files to %1";
-    QTest::newRow("board and drills") << board_and_drills << "demo_board_and_drills.gbr" << "Wrote 1 Gerber file to %1";
-    QTest::newRow("drill") << drill << "demo_from_Top_to_Bottom.drl" << "Wrote 1 drill file to %1";
-    QTest::newRow("bill of materials") << bom << "parts.txt" << "Wrote the bill of materials to %1/parts.txt";
-    QTest::newRow("pdf") << pdf << "board.pdf" << "Wrote %1/board.pdf";
+    QTest::newRow("gerber") << gerber_run << "demo_CopperTop.gbr" << "Wrote 3 Gerber files to %1";
+    QTest::newRow("board and drills") << board_and_drills_run << "demo_board_and_drills.gbr" << "Wrote 1 Gerber file to %1";
+    QTest::newRow("drill") << drill_run << "demo_from_Top_to_Bottom.drl" << "Wrote 1 drill file to %1";
+    QTest::newRow("bill of materials") << bom_run << "parts.txt" << "Wrote the bill of materials to %1/parts.txt";
+    QTest::newRow("pdf") << pdf_run << "board.pdf" << "Wrote %1/board.pdf";
 }
 
 void tst_output_folders::output_opens_where_it_wrote()
@@ -225,6 +230,7 @@ void tst_output_folders::layer_box_shows_whole_names()
     fixture f(project);
     QVERIFY(f.open);
     f.w->resize(800, 600);
+    f.w->show();
     f.show(DOC_BOARD);
     QCoreApplication::processEvents();
     QComboBox *box = f.w->sb_layer_box;
@@ -237,6 +243,8 @@ void tst_output_folders::layer_box_shows_whole_names()
     QVERIFY2(box->width() >= widest + box->iconSize().width(),
              qPrintable(QStringLiteral("%1 < %2").arg(box->width()).arg(widest + box->iconSize().width())));
     QVERIFY(box->width() >= box->sizeHint().width());
+    // Its list too: the longest entry is not cut short there either.
+    QVERIFY(box->view()->minimumWidth() >= box->view()->sizeHintForColumn(0));
 }
 
 QTEST_MAIN(tst_output_folders)
