@@ -16,6 +16,7 @@ using namespace import_detail;
 namespace {
 
 constexpr int pin_figure = 20000;   // the length of a Molvex pin figure
+constexpr int max_gates = 16;       // the most gates a symbol file may hold
 
 struct pin_rec {
     const sx_node *node;
@@ -369,6 +370,8 @@ mapped_item map_symbol(const library &lib, const sx_node &sym)
             gates = power_units;
             power_units.clear();
         }
+        if (gates.size() > max_gates)
+            throw bad_item{QStringLiteral("%1 units: a symbol holds at most %2 gates").arg(gates.size()).arg(max_gates)};
         const bool gated = gates.size() > 1;
         QStringList names;
         for (const unit_rec &u : units)
