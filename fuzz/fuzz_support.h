@@ -49,10 +49,6 @@ inline bool write_bytes(const QString &path, const QByteArray &bytes)
 inline void start(bool with_font = true)
 {
     set_reporter(&collect());
-    // Qt keeps a collator per thread once text is compared by locale (the
-    // library tree sorts so): made here, it is not taken for a leak of the
-    // first input.
-    (void)QString::localeAwareCompare(QStringLiteral("a"), QStringLiteral("b"));
     if (with_font)
         load_vector_font(QStringLiteral(MOLVEX_SOURCE_DIR "/data/Internal_Vector_Font"));
 }

@@ -235,7 +235,16 @@ QVariant convert_setting(setting_type type, const QVariant &value, bool *ok)
     switch (type) {
     case setting_type::colour: {
         QColor c;
-        if (value.canConvert<QColor>())
+        // A colour stored by value in a damaged store can carry a colour
+        // spec outside the enumeration (the stream reader casts whatever
+        // number it finds); such a value is not touched as a colour at all.
+        bool spec_ok = true;
+        if (value.userType() == QMetaType::QColor) {
+            int spec = 0;
+            std::memcpy(&spec, value.constData(), sizeof spec);
+            spec_ok = spec >= int(QColor::Invalid) && spec <= int(QColor::ExtendedRgb);
+        }
+        if (spec_ok && value.canConvert<QColor>())
             c = value.value<QColor>();
         if (!c.isValid() && value.type() == QVariant::String)
             c = QColor(value.toString());

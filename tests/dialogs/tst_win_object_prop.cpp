@@ -371,7 +371,8 @@ void tst_win_object_prop::results_and_changed_data()
     // Objects start as prop_fixture::add makes them: pen 1000, text "A1",
     // height 10, 'R', number 1, shape 1, 6000 x 5000, drill 3000, layers
     // 7-8 on a board and 2-2 on a schematic. Lengths are typed in thou.
-    QTest::newRow("wire unchanged") << 0 << true << QStringList{} << QStringList{"pen_width=1000", "text=", "text_position="} << false;
+    // Ok keeps what the page does not show: a wire's text and text position.
+    QTest::newRow("wire unchanged") << 0 << true << QStringList{} << QStringList{"pen_width=1000", "text=A1", "text_position=R"} << false;
     QTest::newRow("wire width") << 0 << true << QStringList{"pen=12.5"} << QStringList{"pen_width=1250", "layers=7-8"} << true;
     QTest::newRow("polyline pen entry") << 1 << false << QStringList{"pen entry=Bold"} << QStringList{"pen_width=2200"} << true;
     QTest::newRow("polyline on a board") << 1 << true << QStringList{"pen=20"} << QStringList{"pen_width=2000"} << true;
