@@ -223,10 +223,13 @@ void tst_gerber_images::plot_matches_screen()
     };
     const mask screen = render(key, out + QStringLiteral("/screen.png"));
     QCOMPARE(screen.w, size.width());
-    // A mask file opens the mask over its copper layer's pads as well.
+    // A mask file opens the mask over its copper layer's pads as well, and a
+    // paste file the stencil over that side's surface pads.
     mask screen_with_pads = screen;
-    if (layer == LAYER_MASK_TOP || layer == LAYER_MASK_BOTTOM) {
-        const QString copper = layer_key(layer == LAYER_MASK_TOP ? LAYER_COPPER_TOP : LAYER_COPPER_BOTTOM);
+    if (layer == LAYER_MASK_TOP || layer == LAYER_MASK_BOTTOM || layer == LAYER_PASTE_TOP
+        || layer == LAYER_PASTE_BOTTOM) {
+        const bool top = layer == LAYER_MASK_TOP || layer == LAYER_PASTE_TOP;
+        const QString copper = layer_key(top ? LAYER_COPPER_TOP : LAYER_COPPER_BOTTOM);
         screen_with_pads = render(key + QLatin1Char(',') + copper, out + QStringLiteral("/screen_with_pads.png"));
     }
 
