@@ -34,8 +34,8 @@ int run_fab(const QStringList &args)
     myDocument *board = read_project_board(files[0], *project);
     if (!board)
         return 1;
-    if (!QDir().mkpath(files[1]))
-        return cli_fail(QStringLiteral("Cannot create the folder %1.").arg(files[1]));
+    if (!cli_make_output_folder(files[1]))
+        return 1;
     const app_state &g = globals();
     request.directory = files[1];
     request.name = QFileInfo(files[0]).completeBaseName();
@@ -53,6 +53,6 @@ int run_fab(const QStringList &args)
 const cli_registration fab_reg({"fab", fab_usage,
                                 "write the fabrication and assembly package of a project's board "
                                 "(Gerber with attributes, job file, drills, pick-and-place, BOM, test netlist)",
-                                run_fab});
+                                run_fab, cli_group::outputs});
 
 } // namespace

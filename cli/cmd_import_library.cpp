@@ -92,9 +92,9 @@ int run_symbols(const QStringList &args)
 
 const cli_registration footprints_reg({"import-footprints", "[--overwrite] PRETTY... OUTDIR",
                                        "import KiCad footprint folders (NAME.pretty) as .pff files under OUTDIR/NAME",
-                                       run_footprints});
+                                       run_footprints, cli_group::library});
 const cli_registration symbols_reg({"import-symbols", "[--overwrite] [--footprints DIR] FILE.kicad_sym... OUTDIR",
                                     "import KiCad symbol libraries as .ssf files under OUTDIR/LIB, linked to imported footprints",
-                                    run_symbols});
+                                    run_symbols, cli_group::library});
 
 } // namespace
