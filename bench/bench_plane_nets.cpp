@@ -57,3 +57,8 @@ void plane_nets(benchmark::State &state, const char *name)
 
 BENCHMARK_CAPTURE(plane_nets, small, "small-project.mvx")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(plane_nets, big, "big-project.mvx")->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    return run_board_benchmarks(argc, argv);
+}
