@@ -149,10 +149,13 @@ win_print::win_print(myDocument *doc, int file_type, QPrinter *printer, bool pdf
         printer_rows->addWidget(printer_name_);
     }
     const int page_entry = paper_index(*doc);
-    original_ = new QLabel(tr("Original format: ") + paper_name(page_entry));
-    destination_ = new QLabel(tr("Destination format: "));
-    if (board_)
+    // Owned by the dialog: a board's print shows only the destination.
+    original_ = new QLabel(tr("Original format: ") + paper_name(page_entry), this);
+    destination_ = new QLabel(tr("Destination format: "), this);
+    if (board_) {
         printer_rows->addWidget(destination_);
+        original_->hide();
+    }
     auto *setup = new QPushButton(tr("Print Setup"));
     setup->setAutoDefault(false);
     printer_rows->addWidget(setup);
