@@ -425,8 +425,9 @@ void tst_file_format::value_forms()
     QVERIFY(open_xml(bold, r, type));
     QCOMPARE(r.schematics[0]->scene.to_list().first()->pen_width, 2200.0);
 
-    // A pin and a port made without a text position are written with the
-    // reader's default, so the saved file opens again.
+    // A pin and a port start with the reader's default text position; one
+    // whose position was cleared is still written with that default, so the
+    // saved file opens again.
     myProject u;
     myDocument *e = u.add_document(DOC_SCHEMATIC, QStringLiteral("S"))->doc;
     for (unsigned char kind : {OBJ_PIN, OBJ_PORT}) {
@@ -435,7 +436,8 @@ void tst_file_format::value_forms()
         o->node1 = e->create_node(1000 * kind, 0);
         o->node1->owner = o;
         o->text = QStringLiteral("X");
-        QCOMPARE(o->text_position, char(0));
+        QCOMPARE(o->text_position, 'R');
+        o->text_position = 0;
         io_fixtures::place(*e, o);
     }
     const QString unset = QString::fromUtf8(build_xml(u, FILE_PROJECT));
