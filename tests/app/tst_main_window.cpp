@@ -294,7 +294,7 @@ void tst_main_window::every_action_comes_from_the_table()
         table << QString::fromLatin1(d.id);
     table.sort();
     QCOMPARE(built, table);
-    QCOMPARE(table.size(), 114);
+    QCOMPARE(table.size(), 116);
     QCOMPARE(table.removeDuplicates(), 0);
 }
 
@@ -414,7 +414,8 @@ void tst_main_window::static_menus()
     QCOMPARE(w.menu_pcb_context->title(), QStringLiteral("&Edit"));
     QCOMPARE(entries(w.menu_pcb_context),
              select + QStringList({"actions_wire_width", "-", "edit_change_side", "-",
-                                   "edit_ground_planes_sketch_mode_on", "-", "edit_properties"}));
+                                   "documents_fill_ground_planes", "edit_ground_planes_sketch_mode_on", "-",
+                                   "edit_properties"}));
     QCOMPARE(w.menu_text_context->title(), QStringLiteral("&Edit"));
     QCOMPARE(entries(w.menu_text_context),
              QStringList({"edit_undo", "edit_redo", "-", "edit_cut", "edit_copy", "edit_paste", "-", "editor_find",
@@ -683,7 +684,7 @@ void tst_main_window::document_menu_data()
         << int(FILE_PROJECT) << 1 << "&Document"
         << QStringList({"documents_layers", "-", "documents_grid", "documents_style", "-", "documents_colours",
                         "documents_workspace", "-", "documents_realtime_drc", "documents_insulation_check", "-",
-                        "documents_clean_up", "documents_update_netlist"});
+                        "documents_clean_up", "documents_update_netlist", "documents_fill_ground_planes"});
     QTest::newRow("symbol file")
         << int(FILE_SYMBOL) << 0 << "&Symbol"
         << QStringList({"documents_artistic_grid", "documents_style", "-", "documents_colours", "documents_workspace",

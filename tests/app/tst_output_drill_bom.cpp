@@ -129,8 +129,8 @@ private slots:
         const QString summary = state.reporter.messages[0].text;
         QVERIFY2(summary.startsWith(QStringLiteral("Wrote 16 file(s) to ")), qPrintable(summary));
         QVERIFY(summary.contains(QStringLiteral("Power_Indicator_CopperTop.gbr  (Copper,L1,Top)")));
-        QVERIFY(summary.contains(QStringLiteral("Warnings:")));
-        QVERIFY(summary.contains(QStringLiteral("No footprint link for C1, D1, J1, R1")));
+        // Every footprint of the example links to the shipped library.
+        QVERIFY2(!summary.contains(QStringLiteral("Warnings:")), qPrintable(summary));
         w.reset();
     }
 };

@@ -73,8 +73,9 @@ private slots:
         QCOMPARE(lines[4], QStringLiteral("Copper,L1,Top -> %1/Power_Indicator_CopperTop.gbr").arg(out));
         // No hole without copper in the example: no unplated file.
         QVERIFY(!QFile::exists(out + QStringLiteral("/Power_Indicator-NPTH.drl")));
-        // The example's footprints link nowhere: said once for all of them.
-        QCOMPARE(r.err, QStringLiteral("No footprint link for C1, D1, J1, R1: placed at the centre of the pads, rotation 0."));
+        // The example's footprints link to the shipped library: every part is
+        // matched against its footprint file, and nothing is left to warn about.
+        QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
 
         // The job file names every Gerber file.
         QJsonParseError error;

@@ -15,6 +15,7 @@
 #include "support/cli_runner.h"
 #include "support/test_support.h"
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -49,11 +50,18 @@ bool fill_keeps_away(const myObject &plane, const myObject &o)
 }
 
 // The files of a folder with their bytes.
+// The files of a folder by name, each without its creation date (the one
+// line two plots of the same board made a second apart may differ in).
 QMap<QString, QByteArray> folder_bytes(const QString &path)
 {
     QMap<QString, QByteArray> out;
-    for (const QString &f : QDir(path).entryList(QDir::Files))
-        out.insert(f, read_file_bytes(QDir(path).filePath(f)));
+    for (const QString &f : QDir(path).entryList(QDir::Files)) {
+        QList<QByteArray> lines = read_file_bytes(QDir(path).filePath(f)).split('\n');
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [](const QByteArray &l) { return l.contains("TF.CreationDate"); }),
+                    lines.end());
+        out.insert(f, lines.join('\n'));
+    }
     return out;
 }
 

@@ -396,9 +396,9 @@ void tst_gerber_plot::layers_in_use_start_ticked_data()
     const L none;
     // An empty board: nothing to tick.
     QTest::newRow("empty board") << "" << none << none << none;
-    // A surface pad opens the mask beside its copper.
-    QTest::newRow("surface pad") << "smd" << none << L{LAYER_MASK_TOP, LAYER_COPPER_TOP}
-                                 << L{LAYER_MASK_TOP, LAYER_COPPER_TOP};
+    // A surface pad opens the mask beside its copper and the stencil's paste.
+    QTest::newRow("surface pad") << "smd" << none << L{LAYER_PASTE_TOP, LAYER_MASK_TOP, LAYER_COPPER_TOP}
+                                 << L{LAYER_PASTE_TOP, LAYER_MASK_TOP, LAYER_COPPER_TOP};
     QTest::newRow("outline, silk, through pad")
         << "outline silk through" << none
         << L{LAYER_BOARD, LAYER_SILK_TOP, LAYER_MASK_TOP, LAYER_COPPER_TOP, LAYER_COPPER_BOTTOM, LAYER_MASK_BOTTOM}

@@ -4,6 +4,7 @@
 #include "io/file_format.h"
 #include "model/document.h"
 #include "render/scene_painter.h"
+#include "rules/fill_state.h"
 #include "support/cli_runner.h"
 #include "support/test_support.h"
 #include <QPainter>
@@ -70,6 +71,9 @@ QImage painted_here(int index, const QSize &size, bool gerber)
     g.project = std::move(project);
     g.current_document = doc;
     g.settings.live.PCB_pad_via_filled = gerber;
+    // As the command does: out-of-date planes are filled before the picture.
+    if (!doc->is_schematic && refill_for_output(g.project.get(), *doc, state.reporter) == output_fill::cancelled)
+        return QImage();
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter p(&image);
