@@ -329,12 +329,13 @@ fill_outcome fill_groundplane(const myDocument &board, myObject &plane, int net,
         return false;
     };
 
-    // Widths: the style's, and for Full ever finer runs (halving down to
-    // min_fill_run_width) that reach where the style's runs do not fit.
+    // Widths: the style's, and for Full one finer level of half width (not
+    // below min_fill_run_width) that reaches where the style's runs do not
+    // fit. A second, quarter-width level adds under one per cent of copper
+    // for nearly three times the runs, which every check and plot then pays.
     std::vector<int> widths{w};
-    if (plane.shape == 0)
-        while (widths.back() / 2 >= min_fill_run_width)
-            widths.push_back(widths.back() / 2);
+    if (plane.shape == 0 && w / 2 >= min_fill_run_width)
+        widths.push_back(w / 2);
     if (w <= 0)
         widths.clear();
 
