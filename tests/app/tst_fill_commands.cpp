@@ -91,13 +91,20 @@ struct fixture {
         w->a_output_gerber->trigger();
         return seen;
     }
+    // The plotted files without their creation date, which differs
+    // whenever two plots fall into different seconds.
     QMap<QString, QByteArray> plots() const
     {
         QMap<QString, QByteArray> out;
         for (const QString &f : QDir(dir.path()).entryList({QStringLiteral("*.gbr")})) {
             QFile file(dir.filePath(f));
-            if (file.open(QIODevice::ReadOnly))
-                out.insert(f, file.readAll());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            QByteArray kept;
+            for (const QByteArray &line : file.readAll().split('\n'))
+                if (!line.contains("CreationDate"))
+                    kept += line + '\n';
+            out.insert(f, kept);
         }
         return out;
     }
