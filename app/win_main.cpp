@@ -8,7 +8,7 @@
 #include "model/globals.h"
 #include "model/report.h"
 #include "model/units.h"
-#include "tools/tool_window.h"
+#include "edit/tool_window.h"
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QActionGroup>

@@ -1,10 +1,11 @@
 // The main window as the window of the mouse tools.
 #include "app/win_main.h"
 #include "dialogs/win_object_prop.h"
+#include "edit/my_graphics_view.h"
 #include "edit/undo_commands.h"
 #include "model/document.h"
 #include "model/globals.h"
-#include "tools/tool_window.h"
+#include "edit/tool_window.h"
 #include <QMenu>
 #include <QStatusBar>
 
@@ -38,6 +39,14 @@ public:
     void popup_route_menu(bool board, const QPoint &global) override
     {
         (board ? w_.menu_pcb_wire : w_.menu_sch_wire)->popup(global);
+    }
+
+    void forget_targets(myDocument *doc) override
+    {
+        if (myGraphicsView *v = w_.view_of(doc)) {
+            v->edited_wire = nullptr;
+            v->edited_node = nullptr;
+        }
     }
 
 private:

@@ -19,7 +19,7 @@
 #include "model/globals.h"
 #include "render/scene_painter.h"
 #include "tools/mouse_tool.h"
-#include "tools/tool_window.h"
+#include "edit/tool_window.h"
 #include <QApplication>
 #include <QMouseEvent>
 #include <QUndoStack>

@@ -1,5 +1,5 @@
 #include "edit/undo_commands.h"
-#include "app/win_main.h"
+#include "edit/tool_window.h"
 #include "edit/my_graphics_view.h"
 #include "model/component.h"
 #include "model/component_lists.h"
@@ -63,19 +63,9 @@ unsigned char other_side(unsigned char layer)
     return static_cast<unsigned char>(opposite_layer(layer));
 }
 
-// The view of a document, when the main window shows one.
-myGraphicsView *view_of(myDocument *doc)
-{
-    win_main *w = main_window();
-    return w ? w->view_of(doc) : nullptr;
-}
-
 void forget_wire_under_cursor(myDocument *doc)
 {
-    if (myGraphicsView *v = view_of(doc)) {
-        v->edited_wire = nullptr;
-        v->edited_node = nullptr;
-    }
+    current_tool_window().forget_targets(doc);
 }
 
 void remove_one(QList<myObject *> &list, myObject *o)

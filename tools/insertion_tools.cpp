@@ -9,7 +9,7 @@
 #include "model/globals.h"
 #include "model/report.h"
 #include "tools/drawing_defaults.h"
-#include "tools/tool_window.h"
+#include "edit/tool_window.h"
 #include <QCoreApplication>
 #include <QSet>
 #include <QUndoStack>

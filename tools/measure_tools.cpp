@@ -5,7 +5,7 @@
 #include "model/units.h"
 #include "render/scene_painter.h"
 #include "tools/drawing_defaults.h"
-#include "tools/tool_window.h"
+#include "edit/tool_window.h"
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>

@@ -13,7 +13,7 @@
 #include "rules/board_nets.h"
 #include "rules/copper_index.h"
 #include "rules/plane_copper.h"
-#include "tools/tool_window.h"
+#include "edit/tool_window.h"
 #include <QCoreApplication>
 #include <QCursor>
 #include <QPainter>

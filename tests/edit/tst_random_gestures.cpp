@@ -32,7 +32,7 @@
 #include "tools/mouse_tool.h"
 #include "tools/placing_tool.h"
 #include "tools/route_tool.h"
-#include "tools/tool_window.h"
+#include "edit/tool_window.h"
 #include <QCheckBox>
 #include <QPushButton>
 #include <QUndoStack>

@@ -18,7 +18,7 @@
 #include "tools/box_tools.h"
 #include "tools/figure_tools.h"
 #include "tools/measure_tools.h"
-#include "tools/tool_window.h"
+#include "edit/tool_window.h"
 #include <QLabel>
 #include <QMouseEvent>
 #include <QUndoStack>

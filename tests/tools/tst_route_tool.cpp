@@ -11,7 +11,7 @@
 #include "model/report.h"
 #include "rules/board_nets.h"
 #include "tools/route_tool.h"
-#include "tools/tool_window.h"
+#include "edit/tool_window.h"
 #include <QApplication>
 #include <QMouseEvent>
 #include <QUndoStack>

@@ -11,6 +11,7 @@
 #include <QString>
 #include <optional>
 
+struct myDocument;
 struct myObject;
 struct object_properties;
 
@@ -34,6 +35,9 @@ public:
     // "Finish here", "Finish on via", "Wire Width", "Exit" on a board,
     // "Finish here", "Exit" on a schematic.
     virtual void popup_route_menu(bool board, const QPoint &global) = 0;
+    // Forgets what the views of doc keep between gestures (the wire and node
+    // under the cursor): an edit has just removed them or may have.
+    virtual void forget_targets(myDocument *doc) { (void)doc; }
 };
 
 // The window the tools talk to: the installed one, else the silent one.

@@ -1,4 +1,4 @@
-#include "tools/tool_window.h"
+#include "edit/tool_window.h"
 #include "edit/undo_commands.h"
 
 namespace {
