@@ -9,7 +9,9 @@
 #include "model/settings.h"
 #include <QHash>
 #include <QMap>
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 using namespace import_detail;
 
@@ -284,22 +286,25 @@ struct symbol_builder {
     }
 };
 
+// Finds the symbols that others extend. A found base stays valid while the
+// caller holds it.
 struct library {
-    QHash<QString, const sx_node *> by_name;
+    // The top-level symbol of that name; null with error set when there is
+    // none or it cannot be read.
+    std::function<std::shared_ptr<const sx_node>(const QString &name, QString &error)> find;
 
     // The drawing of a symbol, following extends (at most a few levels).
-    const sx_node *drawing_of(const sx_node *sym, QString &error) const
+    std::shared_ptr<const sx_node> drawing_of(const sx_node *sym, QString &error) const
     {
+        std::shared_ptr<const sx_node> held(std::shared_ptr<const sx_node>(), sym);   // not owned
         for (int depth = 0; depth < 8; ++depth) {
-            const sx_node *ext = sym->child("extends");
+            const sx_node *ext = held->child("extends");
             if (!ext)
-                return sym;
-            const sx_node *base = by_name.value(ext->text(1));
-            if (!base) {
-                error = QStringLiteral("extends %1, which the library does not hold").arg(ext->text(1));
+                return held;
+            std::shared_ptr<const sx_node> base = find(ext->text(1), error);
+            if (!base)
                 return nullptr;
-            }
-            sym = base;
+            held = std::move(base);
         }
         error = QStringLiteral("extends too deep");
         return nullptr;
@@ -315,7 +320,7 @@ mapped_item map_symbol(const library &lib, const sx_node &sym)
         return item;
     }
     QString error;
-    const sx_node *drawing = lib.drawing_of(&sym, error);
+    const std::shared_ptr<const sx_node> drawing = lib.drawing_of(&sym, error);
     if (!drawing) {
         item.skip_reason = error;
         return item;
@@ -461,29 +466,141 @@ std::vector<mapped_item> map_symbol_library(const sx_node &root)
     return out;
 }
 
+namespace {
+
+// File names unique within one library, whatever the symbol names become.
+class file_names {
+public:
+    QString take(const QString &name)
+    {
+        QString base = safe_file_name(name);
+        const int seen = taken_.value(base.toLower());
+        taken_.insert(base.toLower(), seen + 1);
+        if (seen)
+            base += QStringLiteral("_%1").arg(seen + 1);
+        return base + QStringLiteral(".ssf");
+    }
+
+private:
+    QHash<QString, int> taken_;
+};
+
+mapped_item unnamed_symbol(int line)
+{
+    mapped_item bad;
+    bad.name = QStringLiteral("(line %1)").arg(line);
+    bad.skip_reason = QStringLiteral("symbol without a name");
+    return bad;
+}
+
+QString missing_base(const QString &name)
+{
+    return QStringLiteral("extends %1, which the library does not hold").arg(name);
+}
+
+} // namespace
+
 void map_symbol_library(const sx_node &root, const std::function<void(mapped_item &)> &each_item)
 {
-    library lib;
     const std::vector<const sx_node *> symbols = root.children("symbol");
+    QHash<QString, const sx_node *> by_name;
     for (const sx_node *s : symbols)
-        lib.by_name.insert(s->text(1), s);
-    QHash<QString, int> taken;
+        by_name.insert(s->text(1), s);
+    library lib;
+    lib.find = [&by_name](const QString &name, QString &error) {
+        const sx_node *s = by_name.value(name);
+        if (!s)
+            error = missing_base(name);
+        return std::shared_ptr<const sx_node>(std::shared_ptr<const sx_node>(), s);
+    };
+    file_names names;
     for (const sx_node *s : symbols) {
         if (s->items.size() < 2 || s->items[1].is_list || s->text(1).isEmpty()) {
-            mapped_item bad;
-            bad.name = QStringLiteral("(line %1)").arg(s->line);
-            bad.skip_reason = QStringLiteral("symbol without a name");
+            mapped_item bad = unnamed_symbol(s->line);
             each_item(bad);
             continue;
         }
         mapped_item m = map_symbol(lib, *s);
-        // File names unique within the library, whatever the names become.
-        QString base = safe_file_name(m.name);
-        const int seen = taken.value(base.toLower());
-        taken.insert(base.toLower(), seen + 1);
-        if (seen)
-            base += QStringLiteral("_%1").arg(seen + 1);
-        m.file_name = base + QStringLiteral(".ssf");
+        m.file_name = names.take(m.name);
         each_item(m);
     }
+}
+
+bool map_symbol_library(const QByteArray &text, const std::function<void(mapped_item &)> &each_item,
+                        QString *error)
+{
+    QByteArray head;
+    std::vector<sx_extent> extents;
+    if (!sx_scan(text, head, extents, error))
+        return false;
+    if (head != "kicad_symbol_lib") {
+        if (error)
+            *error = QStringLiteral("not a symbol library");
+        return false;
+    }
+    QHash<QString, size_t> by_name;
+    for (size_t i = 0; i < extents.size(); ++i)
+        if (extents[i].head == "symbol")
+            by_name.insert(QString::fromUtf8(extents[i].name), i);
+
+    // Bases parsed for the symbols that extend them, the latest first. A
+    // derived symbol mostly follows its base, so a few suffice; their
+    // source size is bounded because a tree takes many times its text.
+    constexpr int cached_bases = 8;
+    constexpr qint64 cached_bytes = 512 * 1024;
+    std::vector<std::pair<size_t, std::shared_ptr<const sx_node>>> cache;
+    library lib;
+    lib.find = [&](const QString &name, QString &error) -> std::shared_ptr<const sx_node> {
+        const auto at = by_name.constFind(name);
+        if (at == by_name.constEnd()) {
+            error = missing_base(name);
+            return nullptr;
+        }
+        const size_t i = at.value();
+        for (size_t k = 0; k < cache.size(); ++k)
+            if (cache[k].first == i) {
+                std::rotate(cache.begin(), cache.begin() + long(k), cache.begin() + long(k) + 1);
+                return cache.front().second;
+            }
+        auto base = std::make_shared<sx_node>();
+        QString why;
+        if (!sx_parse_extent(text, extents[i], *base, &why)) {
+            error = QStringLiteral("extends %1, which cannot be read: %2").arg(name, why);
+            return nullptr;
+        }
+        cache.insert(cache.begin(), {i, base});
+        qint64 bytes = 0;
+        size_t keep = 0;
+        while (keep < cache.size() && int(keep) < cached_bases) {
+            const sx_extent &e = extents[cache[keep].first];
+            bytes += e.end - e.begin;
+            if (keep > 0 && bytes > cached_bytes)
+                break;
+            ++keep;
+        }
+        cache.resize(keep);
+        return base;
+    };
+    file_names names;
+    for (const sx_extent &e : extents) {
+        if (e.head != "symbol")
+            continue;
+        if (!e.named || e.name.isEmpty()) {
+            mapped_item bad = unnamed_symbol(e.line);
+            each_item(bad);
+            continue;
+        }
+        sx_node sym;
+        QString why;
+        mapped_item m;
+        if (sx_parse_extent(text, e, sym, &why)) {
+            m = map_symbol(lib, sym);
+        } else {
+            m.name = QString::fromUtf8(e.name);
+            m.skip_reason = why;
+        }
+        m.file_name = names.take(m.name);
+        each_item(m);
+    }
+    return true;
 }

@@ -43,8 +43,9 @@ struct job {
     std::vector<finished_item> items;
 };
 
-// Large sources are parsed one at a time: their trees take about twenty
-// times their size, and several at once would hold too much memory.
+// Large footprint files are parsed one at a time: a tree takes many times
+// its text, and several at once would hold too much memory. (Symbol
+// libraries are parsed one symbol at a time and need no such turn.)
 constexpr qint64 large_source = 512 * 1024;
 std::mutex large_source_mutex;
 
@@ -389,22 +390,28 @@ import_result import_symbols(const QStringList &library_files, const QString &ou
     pad_cache cache;
     const QString footprints = options.footprint_folder;
     import_result r = run_jobs(jobs, options, [&cache, footprints](job &j) {
-        sx_node root;
-        std::unique_lock<std::mutex> large;
-        if (!read_source(j.source, root, j.failure, large))
-            return;
-        if (root.head() != "kicad_symbol_lib") {
-            j.failure = QStringLiteral("not a symbol library");
+        // Only the text is held whole; each symbol is parsed on its own.
+        QFile f(j.source);
+        if (!f.open(QIODevice::ReadOnly)) {
+            j.failure = f.errorString();
             return;
         }
-        j.readable = true;
-        map_symbol_library(root, [&](mapped_item &m) {
-            attach_device(m, footprints, cache);
-            finished_item f;
-            finish(m, j, FILE_SYMBOL, f);
-            m.project.reset();
-            j.items.push_back(std::move(f));
-        });
+        if (f.size() > max_source_size) {
+            j.failure = QStringLiteral("file too large");
+            return;
+        }
+        const QByteArray text = f.readAll();
+        f.close();
+        j.readable = map_symbol_library(
+            text,
+            [&](mapped_item &m) {
+                attach_device(m, footprints, cache);
+                finished_item out;
+                finish(m, j, FILE_SYMBOL, out);
+                m.project.reset();
+                j.items.push_back(std::move(out));
+            },
+            &j.failure);
     });
     r.lines = early.lines + r.lines;
     r.skipped += early.skipped;

@@ -66,7 +66,14 @@ mapped_item map_footprint(const sx_node &root);
 // properties. The device is not set here (see the driver). Each symbol is
 // handed to each_item as soon as it is mapped, so only one is held at once.
 void map_symbol_library(const sx_node &root, const std::function<void(mapped_item &)> &each_item);
-// The same, every symbol kept (tests, fuzzing).
+// The same from the library's text, one symbol parsed at a time (a big
+// library's whole tree takes many times its text): the text is scanned for
+// the extent of each top-level symbol, and each is parsed, mapped, handed on
+// and dropped; the bases that others extend are parsed again when needed.
+// False, with error set, when the text is not a readable symbol library.
+bool map_symbol_library(const QByteArray &text, const std::function<void(mapped_item &)> &each_item,
+                        QString *error = nullptr);
+// The same as the first, every symbol kept (tests, fuzzing).
 std::vector<mapped_item> map_symbol_library(const sx_node &root);
 
 // ------------------------------------------------------------- driver

@@ -56,7 +56,10 @@ struct parser {
     const sx_limits &limits;
     QString error;
 
-    parser(const QByteArray &t, const sx_limits &l) : p(t.constData()), end(t.constData() + t.size()), limits(l) {}
+    parser(const char *b, const char *e, int first_line, const sx_limits &l)
+        : p(b), end(e), line(first_line), limits(l)
+    {
+    }
 
     bool fail(const QString &why)
     {
@@ -127,6 +130,104 @@ struct parser {
         return true;
     }
 
+    // Passes over a string whose opening quote is at p, counting lines.
+    bool skip_string()
+    {
+        ++p;
+        while (p < end) {
+            const char c = *p++;
+            if (c == '"')
+                return true;
+            if (c == '\n')
+                ++line;
+            else if (c == '\\') {
+                if (p >= end)
+                    break;
+                if (*p++ == '\n')
+                    ++line;
+            }
+        }
+        return fail(QStringLiteral("unterminated string"));
+    }
+
+    void skip_atom()
+    {
+        while (p < end) {
+            const char c = *p;
+            if (c == '(' || c == ')' || c == '"' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'
+                || c == '\v')
+                break;
+            ++p;
+        }
+    }
+
+    // Walks the list whose "(" is at p without building it; records the
+    // extent, head and name of each list directly inside it.
+    bool scan(const char *text, QByteArray &root_head, std::vector<sx_extent> &items)
+    {
+        int depth = 1;
+        int root_item = 0;     // items seen so far in the top-level list
+        int item = 0;          // items seen so far in the open extent
+        size_t open = 0;       // the open extent (valid while depth >= 2)
+        ++p;
+        for (;;) {
+            skip_space();
+            if (p >= end)
+                return fail(QStringLiteral("missing closing parenthesis"));
+            const char c = *p;
+            if (c == ')') {
+                ++p;
+                if (--depth == 1)
+                    items[open].end = int(p - text);
+                if (depth == 0)
+                    return true;
+                continue;
+            }
+            // An item of the list open at this depth: which one it is
+            // matters only in the top-level list and in an extent.
+            const int index = depth == 1 ? root_item++ : depth == 2 ? item++ : -1;
+            if (c == '(') {
+                if (depth >= limits.max_depth)
+                    return fail(QStringLiteral("lists nested too deeply"));
+                if (depth == 1) {
+                    items.emplace_back();
+                    open = items.size() - 1;
+                    items[open].begin = int(p - text);
+                    items[open].line = line;
+                    item = 0;
+                }
+                ++depth;
+                ++p;
+                continue;
+            }
+            // An atom or string that a caller wants: the head of the
+            // top-level list, the head or the name of an extent.
+            const bool wanted = (depth == 1 && index == 0) || (depth == 2 && index <= 1);
+            if (!wanted) {
+                if (c == '"') {
+                    if (!skip_string())
+                        return false;
+                } else {
+                    skip_atom();
+                }
+                continue;
+            }
+            sx_node n;
+            if (c == '"' ? !string(n) : !atom(n))
+                return false;
+            if (depth == 1) {
+                if (!n.quoted)
+                    root_head = n.atom;
+            } else if (index == 0) {
+                if (!n.quoted)
+                    items[open].head = n.atom;
+            } else {
+                items[open].name = n.atom;
+                items[open].named = true;
+            }
+        }
+    }
+
     // Reads the list whose "(" is at p, iteratively so depth costs no stack.
     bool list(sx_node &root)
     {
@@ -173,7 +274,7 @@ struct parser {
 bool sx_parse(const QByteArray &text, sx_node &root, QString *error, const sx_limits &limits)
 {
     root = sx_node();
-    parser ps(text, limits);
+    parser ps(text.constData(), text.constData() + text.size(), 1, limits);
     auto done = [&](bool ok) {
         if (!ok && error)
             *error = ps.error;
@@ -192,6 +293,54 @@ bool sx_parse(const QByteArray &text, sx_node &root, QString *error, const sx_li
     if (ps.p < ps.end)
         return done(ps.fail(QStringLiteral("text after the closing parenthesis")));
     return done(true);
+}
+
+bool sx_scan(const QByteArray &text, QByteArray &root_head, std::vector<sx_extent> &items, QString *error,
+             const sx_limits &limits)
+{
+    root_head.clear();
+    items.clear();
+    parser ps(text.constData(), text.constData() + text.size(), 1, limits);
+    auto done = [&](bool ok) {
+        if (!ok && error)
+            *error = ps.error;
+        return ok;
+    };
+    if (text.size() > limits.max_bytes)
+        return done(ps.fail(QStringLiteral("file too large")));
+    ps.skip_space();
+    if (ps.p >= ps.end)
+        return done(ps.fail(QStringLiteral("empty file")));
+    if (*ps.p != '(')
+        return done(ps.fail(QStringLiteral("the file does not start with a list")));
+    if (!ps.scan(text.constData(), root_head, items))
+        return done(false);
+    ps.skip_space();
+    if (ps.p < ps.end)
+        return done(ps.fail(QStringLiteral("text after the closing parenthesis")));
+    return done(true);
+}
+
+bool sx_parse_extent(const QByteArray &text, const sx_extent &extent, sx_node &root, QString *error,
+                     const sx_limits &limits)
+{
+    root = sx_node();
+    const int size = text.size();
+    if (extent.begin < 0 || extent.end > size || extent.begin >= extent.end || text[extent.begin] != '(') {
+        if (error)
+            *error = QStringLiteral("line %1: no list there").arg(extent.line);
+        return false;
+    }
+    parser ps(text.constData() + extent.begin, text.constData() + extent.end, extent.line, limits);
+    bool ok = ps.list(root);
+    if (ok) {
+        ps.skip_space();
+        if (ps.p < ps.end)
+            ok = ps.fail(QStringLiteral("text after the closing parenthesis"));
+    }
+    if (!ok && error)
+        *error = ps.error;
+    return ok;
 }
 
 bool sx_number(const QByteArray &atom, double &value, double max)

@@ -42,6 +42,29 @@ struct sx_limits {
 bool sx_parse(const QByteArray &text, sx_node &root, QString *error = nullptr,
               const sx_limits &limits = sx_limits());
 
+// A list directly inside the top-level list, located by sx_scan without
+// building its tree: big libraries are read one item at a time this way.
+struct sx_extent {
+    int begin = 0;       // offset of its "(" in the text
+    int end = 0;         // offset just after its ")"
+    int line = 0;        // line of its "("
+    QByteArray head;     // its first item when a bare word ("symbol"), else empty
+    QByteArray name;     // its second item when an atom or string (unescaped)
+    bool named = false;  // it has a second item and that item is not a list
+};
+
+// Walks text holding one top-level list as sx_parse does, with the same
+// errors for broken nesting, strings, depth and size (the item count is
+// left to each extent's own parse), and gives the head of the top-level
+// list and the extent of every list directly inside it.
+bool sx_scan(const QByteArray &text, QByteArray &root_head, std::vector<sx_extent> &items,
+             QString *error = nullptr, const sx_limits &limits = sx_limits());
+
+// Parses the list of one extent of text; lines are counted as in the whole
+// text. The nesting depth counts from that list.
+bool sx_parse_extent(const QByteArray &text, const sx_extent &extent, sx_node &root, QString *error = nullptr,
+                     const sx_limits &limits = sx_limits());
+
 // A number read from an atom: a plain decimal ("-1.27", "3", "1e-3" is
 // refused), finite and within ±max. False for anything else.
 bool sx_number(const QByteArray &atom, double &value, double max = 1.0e6);

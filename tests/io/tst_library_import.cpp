@@ -100,6 +100,11 @@ private slots:
 
     void reader_data();
     void reader();
+    void scanner_data() { reader_data(); }
+    void scanner();
+    void streamed_symbols();
+    void streamed_bases_data();
+    void streamed_bases();
     void numbers_data();
     void numbers();
     void footprint_pads_data();
@@ -128,6 +133,10 @@ void tst_library_import::reader_data()
     QTest::newRow("escapes") << QByteArray("(a \"q\\\"t\\\\n\\n\")") << true << "a|q\"t\\n\n";
     QTest::newRow("spaces around") << QByteArray("\n  (a)\r\n") << true << "a";
     QTest::newRow("empty list") << QByteArray("(a ())") << true << "a|()";
+    QTest::newRow("lines in strings") << QByteArray("(lib\n (s \"n\\\"\nm\" (x 1))\n (\"q\" 2)\n w (t))") << true
+                                      << "lib|(s|n\"\nm|(x|1))|(q|2)|w|(t)";
+    QTest::newRow("truncated after a string line") << QByteArray("(lib (s \"a\nb\")\n (t") << false
+                                                   << "line 3: missing closing parenthesis";
     QTest::newRow("truncated") << QByteArray("(a (b 1)\n (c") << false << "line 2: missing closing parenthesis";
     QTest::newRow("open string") << QByteArray("(a \"xx)") << false << "line 1: unterminated string";
     QTest::newRow("text after") << QByteArray("(a) b") << false << "line 1: text after the closing parenthesis";
@@ -159,6 +168,167 @@ void tst_library_import::reader()
     QString got = flat(root);
     got = got.mid(1, got.size() - 2);
     QCOMPARE(got, shape);
+}
+
+// The light scan agrees with the full reader: the same errors, and each
+// list directly inside the top-level one parsed on its own (lines counted
+// as in the whole text) equals that list of the whole tree.
+void tst_library_import::scanner()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, ok);
+    sx_node whole;
+    QString parse_error, scan_error;
+    const bool parsed = sx_parse(text, whole, &parse_error);
+    QByteArray head;
+    std::vector<sx_extent> extents;
+    QCOMPARE(sx_scan(text, head, extents, &scan_error), ok);
+    QCOMPARE(parsed, ok);
+    if (!ok) {
+        QCOMPARE(scan_error, parse_error);
+        return;
+    }
+    QCOMPARE(head, whole.head());
+    std::function<QString(const sx_node &)> flat = [&](const sx_node &n) -> QString {
+        if (!n.is_list)
+            return QString::number(n.line) + QLatin1Char(':') + QString::fromUtf8(n.atom);
+        QStringList parts;
+        for (const sx_node &i : n.items)
+            parts << flat(i);
+        return QString::number(n.line) + QStringLiteral("(") + parts.join(QLatin1Char('|')) + QStringLiteral(")");
+    };
+    size_t e = 0;
+    for (const sx_node &item : whole.items) {
+        if (!item.is_list)
+            continue;
+        QVERIFY(e < extents.size());
+        const sx_extent &x = extents[e++];
+        QCOMPARE(x.line, item.line);
+        QCOMPARE(x.head, item.head());
+        QCOMPARE(x.named, item.items.size() > 1 && !item.items[1].is_list);
+        QCOMPARE(x.name, item.raw(1));
+        sx_node part;
+        QString error;
+        QVERIFY2(sx_parse_extent(text, x, part, &error), qPrintable(error));
+        QCOMPARE(flat(part), flat(item));
+    }
+    QCOMPARE(e, extents.size());
+}
+
+namespace {
+
+struct streamed {
+    QString name, file_name, outcome, xml;
+};
+
+QString outcome_of(const mapped_item &m)
+{
+    return m.project ? QStringLiteral("ok: ") + m.warnings.join(QStringLiteral("; ")) : QStringLiteral("skip: ") + m.skip_reason;
+}
+
+QList<streamed> map_streamed(const QByteArray &text, QString *error = nullptr)
+{
+    QList<streamed> out;
+    map_symbol_library(
+        text,
+        [&](mapped_item &m) {
+            out.append({m.name, m.file_name, outcome_of(m),
+                        m.project ? QString::fromUtf8(build_xml(*m.project, FILE_SYMBOL)) : QString()});
+        },
+        error);
+    return out;
+}
+
+} // namespace
+
+// A library mapped one symbol at a time from its text gives exactly what
+// mapping its whole tree gives: names, file names, warnings and reasons
+// with their lines, and the documents.
+void tst_library_import::streamed_symbols()
+{
+    QFile f(fixture(QStringLiteral("Fixture.kicad_sym")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    QList<streamed> whole;
+    for (const mapped_item &m : map_symbol_library(parse_file(f.fileName())))
+        whole.append({m.name, m.file_name, outcome_of(m),
+                      m.project ? QString::fromUtf8(build_xml(*m.project, FILE_SYMBOL)) : QString()});
+    QString error;
+    const QList<streamed> parts = map_streamed(text, &error);
+    QVERIFY(error.isEmpty());
+    QCOMPARE(parts.size(), whole.size());
+    QVERIFY(parts.size() >= 7);
+    for (int i = 0; i < parts.size(); ++i) {
+        QCOMPARE(parts[i].name, whole[i].name);
+        QCOMPARE(parts[i].file_name, whole[i].file_name);
+        QCOMPARE(parts[i].outcome, whole[i].outcome);
+        QCOMPARE(parts[i].xml, whole[i].xml);
+    }
+
+    // Not a library, or broken: nothing is handed on and the reason is given.
+    QVERIFY(map_streamed("(footprint \"X\" (pad 1))", &error).isEmpty());
+    QCOMPARE(error, QStringLiteral("not a symbol library"));
+    QVERIFY(map_streamed("(kicad_symbol_lib\n (symbol \"A\"\n (pin", &error).isEmpty());
+    QCOMPARE(error, QStringLiteral("line 3: missing closing parenthesis"));
+}
+
+// Symbols that extend another find it wherever it stands in the library and
+// however many other bases were read in between: each derived symbol gets
+// its own base's pin.
+void tst_library_import::streamed_bases_data()
+{
+    QTest::addColumn<int>("bases");
+    QTest::addColumn<bool>("derived_first");
+    QTest::newRow("base before, one") << 1 << false;
+    QTest::newRow("derived before its base") << 1 << true;
+    QTest::newRow("more bases than are kept parsed, derived after") << 20 << false;
+    QTest::newRow("more bases than are kept parsed, derived before") << 20 << true;
+}
+
+void tst_library_import::streamed_bases()
+{
+    QFETCH(int, bases);
+    QFETCH(bool, derived_first);
+    auto base = [](int i) {
+        // Base i has one pin numbered i + 1 at x = i mm.
+        return QStringLiteral("  (symbol \"B%1\" (property \"Reference\" \"U\" (at 0 0 0))\n"
+                              "    (symbol \"B%1_1_1\" (pin input line (at %1 0 0) (length 2.54) (name \"P\") (number \"%2\"))))\n")
+            .arg(i)
+            .arg(i + 1);
+    };
+    auto derived = [](int i) {
+        return QStringLiteral("  (symbol \"D%1\" (extends \"B%1\") (property \"Value\" \"D%1\" (at 0 0 0)))\n").arg(i);
+    };
+    QString text = QStringLiteral("(kicad_symbol_lib (version 20211014)\n");
+    QString derived_text, base_text;
+    for (int i = 0; i < bases; ++i) {
+        base_text += base(i);
+        derived_text += derived(bases - 1 - i);   // the last base's symbol first
+    }
+    text += derived_first ? derived_text + base_text : base_text + derived_text;
+    text += QStringLiteral(")\n");
+
+    int derived_seen = 0;
+    QString error;
+    const bool ok = map_symbol_library(
+        text.toUtf8(),
+        [&](mapped_item &m) {
+            if (!m.name.startsWith(QLatin1Char('D')))
+                return;
+            ++derived_seen;
+            QVERIFY2(m.project, qPrintable(m.name + QStringLiteral(": ") + m.skip_reason));
+            const int i = m.name.mid(1).toInt();
+            QList<myObject *> pins;
+            for (myObject *o : scene_objects(m))
+                if (o->kind == OBJ_PIN)
+                    pins << o;
+            QCOMPARE(pins.size(), 1);
+            QCOMPARE(pins[0]->number, i + 1);
+            QCOMPARE(m.project->views.first()->edited_component->value, m.name);
+        },
+        &error);
+    QVERIFY2(ok, qPrintable(error));
+    QCOMPARE(derived_seen, bases);
 }
 
 void tst_library_import::numbers_data()
