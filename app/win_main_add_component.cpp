@@ -24,8 +24,10 @@ void win_main::actions_add()
 {
     app_state &g = globals();
     myGraphicsView *view = current_graphics_view();
-    if (!view || g.open_file_type != FILE_PROJECT || !g.project || view->document() != g.current_document)
+    if (!view || g.open_file_type != FILE_PROJECT || !g.project || view->document() != g.current_document) {
+        show_view_tool(view);
         return;
+    }
     // Whatever the current tool was doing ends first.
     end_tool_operation();
     auto run = [this](QDialog &d) { return run_dialog ? run_dialog(d) : d.exec(); };
@@ -36,7 +38,8 @@ void win_main::actions_add()
         win_part_select select(this, dialog_flags, true, available_parts_list);
         if (run(select) == QDialog::Accepted && select.available_chosen()) {
             const available_part chosen = available_parts_list.value(select.available_index());
-            hand_to_placing(view, part_from_available(chosen, *doc, *g.project));
+            if (!hand_to_placing(view, part_from_available(chosen, *doc, *g.project)))
+                show_view_tool(view);
             return;
         }
     }
@@ -48,7 +51,7 @@ void win_main::actions_add()
     browser.open_at(last);
     const int result = run(browser);
     last = browser.current_trail();
-    if (result != QDialog::Accepted)
-        return;
-    hand_to_placing(view, part_from_browser(browser, *doc, *g.project, g.highest_idstamp));
+    // Nothing to place: the tool bar shows again the tool still in effect.
+    if (result != QDialog::Accepted || !hand_to_placing(view, part_from_browser(browser, *doc, *g.project, g.highest_idstamp)))
+        show_view_tool(view);
 }

@@ -4,9 +4,11 @@
 // io/library_import; this slot asks, shows the progress with Cancel, asks
 // before replacing a file and ends with the report.
 #include "app/win_main.h"
+#include "dialogs/file_dialogs.h"
 #include "io/library_import.h"
 #include "model/globals.h"
 #include "model/report.h"
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -29,6 +31,22 @@ QStringList pretty_folders(const QString &folder)
     return out;
 }
 
+// Symbol library files, or a folder (folder set), chosen by the user; through
+// the window's file seam when a test has set it (one path, "" when cancelled).
+QStringList choose_sources(QWidget *parent, const file_dialog_fn &hook, bool folder, const QString &filter)
+{
+    const QString title = QCoreApplication::translate("win_main", "Import Library");
+    if (hook) {
+        const QString path = hook(false, title, QString(), folder ? QString() : filter);
+        return path.isEmpty() ? QStringList() : QStringList{path};
+    }
+    if (folder) {
+        const QString path = QFileDialog::getExistingDirectory(parent, title);
+        return path.isEmpty() ? QStringList() : QStringList{path};
+    }
+    return QFileDialog::getOpenFileNames(parent, title, QString(), filter);
+}
+
 } // namespace
 
 void win_main::tools_import_library()
@@ -43,12 +61,12 @@ void win_main::tools_import_library()
     const bool symbols = kind == 1;
     QStringList sources;
     if (symbols) {
-        sources = QFileDialog::getOpenFileNames(this, tr("Import Library"), QString(),
-                                                tr("Symbol libraries (*.kicad_sym)"));
+        sources = choose_sources(this, file_dialog, false, tr("Symbol libraries (*.kicad_sym)"));
     } else {
-        const QString folder = QFileDialog::getExistingDirectory(this, tr("Import Library"));
-        if (folder.isEmpty())
+        const QStringList chosen = choose_sources(this, file_dialog, true, QString());
+        if (chosen.isEmpty())
             return;
+        const QString folder = chosen.first();
         sources = pretty_folders(folder);
         if (sources.isEmpty()) {
             report_warning(tr("%1 holds no .pretty folder.").arg(folder));
@@ -64,9 +82,10 @@ void win_main::tools_import_library()
                                     "you choose?").arg(QDir::toNativeSeparators(library)),
                                  {tr("Library"), tr("Choose Folder..."), tr("Cancel")}, 0, 2, tr("Import Library"));
     if (where == 1) {
-        out_dir = QFileDialog::getExistingDirectory(this, tr("Import Library"));
-        if (out_dir.isEmpty())
+        const QStringList chosen = choose_sources(this, file_dialog, true, QString());
+        if (chosen.isEmpty())
             return;
+        out_dir = chosen.first();
     } else if (where != 0) {
         return;
     }
@@ -75,17 +94,22 @@ void win_main::tools_import_library()
     options.footprint_folder = g.footprint_library_dir;
     int replace_all = -1;   // -1 ask, 0 keep all, 1 replace all
     QRect place;
+    const QString label = tr("Importing library...");
+    std::unique_ptr<progress> bar = report_progress(label);
     options.overwrite = [&](const QString &path) {
         if (replace_all >= 0)
             return replace_all == 1;
+        // The progress window goes while the question stands, so the
+        // question is on top and its buttons answer; it comes back after.
+        bar.reset();
         const int a = current_reporter().ask_placed(
             report_kind::question, tr("Import Library"), tr("%1 exists. Replace it?").arg(QDir::toNativeSeparators(path)),
             {tr("Replace"), tr("Replace All"), tr("Keep"), tr("Keep All")}, 2, 2, place);
         if (a == 1 || a == 3)
             replace_all = a == 1 ? 1 : 0;
+        bar = report_progress(label);
         return a == 0 || a == 1;
     };
-    std::unique_ptr<progress> bar = report_progress(tr("Importing library..."));
     options.progress = [&](int done, int total) { return bar->advance(done, total); };
     const import_result r = symbols ? import_symbols(sources, out_dir, options)
                                     : import_footprints(sources, out_dir, options);

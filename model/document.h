@@ -96,8 +96,10 @@ struct myDocument {
     object_list scene;
     myObject *labelling[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};   // organization, title, doc. num., rev., date
     myObject *page_label = nullptr;
-    // Whether the document's undo history has something to undo; the editor
-    // connects it to the document's undo stack.
+    // Whether the document has changed since it was last saved (or, never
+    // saved, since it was opened or made): its undo history stands off the
+    // step marked clean at the save. The editor connects it to the
+    // document's undo stack; unset, the document counts as unchanged.
     std::function<bool()> can_undo;
 
     explicit myDocument(bool schematic = true);
@@ -113,6 +115,7 @@ struct myDocument {
 
     // Creates the six labelling texts of a schematic sheet.
     void create_labelling();
+    // Changed since the last save (see can_undo).
     bool has_undo() const { return can_undo ? can_undo() : false; }
     bool layer_visible(int layer) const { return layer >= 0 && layer < layer_count && layer_state[layer][0]; }
     // Whether c is one of the components this document owns (in its list or

@@ -144,6 +144,8 @@ private slots:
     void find_in_project_without_board();
     void library_info_folder_urls();
     void browser_opens_where_left();
+    void cancelled_browser_shows_tool_in_effect_data();
+    void cancelled_browser_shows_tool_in_effect();
     void double_click_opens_properties();
 
 private:
@@ -425,6 +427,44 @@ void tst_component_commands::browser_opens_where_left()
     f.script << look(QDialog::Rejected);
     f.w->actions_add();
     QCOMPARE(opened.mid(2), (QStringList{"", "Chip/RESC1608X55N", "Passive/Resistor"}));
+}
+
+// Insert Component checks its button at once; when the browser is closed
+// without a part, the tool bar shows again the tool that stayed in effect.
+void tst_component_commands::cancelled_browser_shows_tool_in_effect_data()
+{
+    QTest::addColumn<bool>("schematic");
+    QTest::addColumn<QString>("tool");   // the tool action triggered before
+    QTest::addColumn<int>("expected");   // the view's tool after the cancel
+    QTest::newRow("schematic, Select") << true << "actions_select" << int(myGraphicsView::tool_select);
+    QTest::newRow("schematic, Insert Wire") << true << "actions_connection" << int(myGraphicsView::tool_wire);
+    QTest::newRow("board, Hand") << false << "actions_hand" << int(myGraphicsView::tool_hand);
+}
+
+void tst_component_commands::cancelled_browser_shows_tool_in_effect()
+{
+    QFETCH(bool, schematic);
+    QFETCH(QString, tool);
+    QFETCH(int, expected);
+    fixture f;
+    f.w->file_new_prj();
+    if (!schematic)
+        f.w->change_document(1);
+    QVERIFY(f.view());
+    QCOMPARE(f.doc()->is_schematic, schematic);
+    QAction *before = f.w->findChild<QAction *>(tool, Qt::FindDirectChildrenOnly);
+    QVERIFY(before);
+    before->trigger();
+    QCOMPARE(f.view()->current_tool, expected);
+
+    f.seen.clear();
+    f.script << [](QDialog &) { return int(QDialog::Rejected); };
+    f.w->a_actions_add->trigger();
+    QCOMPARE(f.seen, QStringList{f.w->a_actions_add->text()});   // the browser was shown
+    QCOMPARE(f.view()->current_tool, expected);
+    QVERIFY(!f.w->a_actions_add->isChecked());
+    QVERIFY(before->isChecked());
+    QCOMPARE(f.w->tools_group->checkedAction(), before);
 }
 
 // With the select tool a double click opens the properties of what it hits:
