@@ -42,16 +42,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     limits.max_items = 200000;
     if (!sx_parse(text, root, &error, limits)) {
         check(error.startsWith(QLatin1String("line ")));
+        // The light scan finds every fault of the nesting the reader finds.
+        if (!error.endsWith(QLatin1String("too many items"))) {
+            QByteArray head;
+            std::vector<sx_extent> extents;
+            QString scan_error;
+            check(!sx_scan(text, head, extents, &scan_error, limits));
+            check(scan_error == error);
+        }
         return 0;
     }
     mapped_item fp = map_footprint(root);
     check(fp.project || !fp.skip_reason.isEmpty());
     if (fp.project)
         check_written(*fp.project, FILE_FOOTPRINT);
+    QStringList whole;
     for (mapped_item &s : map_symbol_library(root)) {
         check(s.project || !s.skip_reason.isEmpty());
         if (s.project)
             check_written(*s.project, FILE_SYMBOL);
+        whole << s.file_name + (s.project ? QStringLiteral(" ok") : QStringLiteral(" skipped"));
+    }
+    // Read one symbol at a time, the library gives the same items.
+    if (root.head() == "kicad_symbol_lib") {
+        QStringList streamed;
+        const bool read = map_symbol_library(text, [&](mapped_item &s) {
+            streamed << s.file_name + (s.project ? QStringLiteral(" ok") : QStringLiteral(" skipped"));
+        });
+        check(read);
+        check(streamed == whole);
     }
     return 0;
 }

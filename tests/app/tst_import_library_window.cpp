@@ -5,6 +5,7 @@
 #include "io/file_format.h"
 #include "settings_sandbox.h"
 #include "support/test_support.h"
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -119,7 +120,7 @@ void tst_import_library_window::replace_question_answered()
     QCOMPARE(reporter.progress_labels.value(0), QStringLiteral("Importing library..."));
     // Two questions before the work, then one per file asked about; no
     // progress window stands at any of them, and none is left at the end.
-    QCOMPARE(reporter.open_at_question, QList<int>(2 + questions, 0));
+    QCOMPARE(reporter.open_at_question, QVector<int>(2 + questions, 0).toList());
     QCOMPARE(reporter.open_progress, 0);
     QStringList asked;
     for (const report_message &m : reporter.messages) {
