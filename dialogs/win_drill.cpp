@@ -1,4 +1,5 @@
 #include "dialogs/win_drill.h"
+#include "dialogs/output_folder.h"
 #include "dialogs/ok_cancel_row.h"
 #include "model/report.h"
 #include "output/drill_files.h"
@@ -73,6 +74,9 @@ void win_drill::accept()
         report_warning(tr("No directory selected."), QStringLiteral("Molvex"));
         return;
     }
+    // A folder typed in that does not exist yet is made, once for all files.
+    if (!make_output_folder(e_directory->text().trimmed()))
+        return;
     const drill_request request{e_directory->text(), e_root->text(), c_only_selected->isChecked()};
     const drill_result result = write_drill_files(*doc_, request, settings_, current_reporter());
     if (result.status == drill_result::no_holes) {

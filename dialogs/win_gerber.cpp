@@ -1,4 +1,5 @@
 #include "dialogs/win_gerber.h"
+#include "dialogs/output_folder.h"
 #include "dialogs/my_layers.h"
 #include "model/document.h"
 #include "model/report.h"
@@ -93,6 +94,9 @@ void win_gerber::accept()
         report_warning(tr("No directory selected."), QStringLiteral("Molvex"));
         return;
     }
+    // A folder typed in that does not exist yet is made, once for all files.
+    if (!make_output_folder(e_directory->text().trimmed()))
+        return;
     const QList<gerber_file> files = gerber_file_list(chosen, e_directory->text(), e_name->text(), board_and_drills);
     for (const gerber_file &f : files) {
         if (!QFileInfo::exists(f.path))

@@ -70,6 +70,8 @@ private slots:
     void layers_dialog_updates_tools_however_closed();
     void gerber_dialog_presets();
     void gerber_dialog_ok();
+    void gerber_dialog_makes_folder_data();
+    void gerber_dialog_makes_folder();
     void gerber_dialog_existing_files();
     void gerber_dialog_failed_file();
 };
@@ -312,6 +314,51 @@ void tst_layers_table::gerber_dialog_ok()
     QVERIFY(g.all_written);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"demo_CopperTop.gbr", "demo_SilkTop.gbr"}));
     QVERIFY(read_file_bytes(dir.filePath(QStringLiteral("demo_SilkTop.gbr"))).startsWith("G04 Gerber R-274X file produced by Molvex 1.4.3*\n"));
+}
+
+// A folder typed into the dialog that does not exist yet is made before the
+// files are written; when it cannot be made, one message says so (not one
+// per file), nothing is written and the dialog stays open.
+void tst_layers_table::gerber_dialog_makes_folder_data()
+{
+    QTest::addColumn<bool>("blocked");   // a file stands where a folder must go
+    QTest::newRow("missing folders made") << false;
+    QTest::newRow("a file in the way") << true;
+}
+
+void tst_layers_table::gerber_dialog_makes_folder()
+{
+    QFETCH(bool, blocked);
+    board b;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString out = dir.filePath(QStringLiteral("plots/new"));
+    if (blocked) {
+        QFile f(dir.filePath(QStringLiteral("plots")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    win_gerber g(&b.doc, b.settings, dir.filePath(QStringLiteral("demo.mvx")), false, QStringLiteral("1.4.3"));
+    g.e_directory->setText(out);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    click(*g.layers, row_of(*g.layers, LAYER_SILK_TOP), 1);
+    click(*g.layers, row_of(*g.layers, LAYER_COPPER_TOP), 1);
+    b.state.reporter.clear();
+    QTest::mouseClick(g.b_ok, Qt::LeftButton);
+    if (blocked) {
+        QCOMPARE(b.state.reporter.messages.size(), 1);
+        QCOMPARE(b.state.reporter.messages[0].kind, report_kind::critical);
+        QCOMPARE(b.state.reporter.last_text(),
+                 QStringLiteral("Cannot make the folder %1.").arg(QDir::toNativeSeparators(out)));
+        QVERIFY(g.isVisible());
+        QVERIFY(!QFileInfo::exists(out));
+        QVERIFY(g.files_written.isEmpty());
+    } else {
+        QVERIFY(b.state.reporter.messages.isEmpty());
+        QVERIFY(!g.isVisible());
+        QVERIFY(g.all_written);
+        QCOMPARE(QDir(out).entryList(QDir::Files), (QStringList{"demo_CopperTop.gbr", "demo_SilkTop.gbr"}));
+    }
 }
 
 void tst_layers_table::gerber_dialog_existing_files()

@@ -98,6 +98,37 @@ private slots:
         QCOMPARE(state.reporter.last_text(), QStringLiteral("No directory selected."));
         QVERIFY(!QFileInfo::exists(QStringLiteral("/_from_Top_to_Bottom.drl")));
     }
+
+    // A folder typed in that does not exist yet is made; one that cannot
+    // be made is said once, and the dialog stays open.
+    void ok_makes_the_folder()
+    {
+        test_state state;
+        QTemporaryDir dir;
+        myDocument board(false);
+        through_pad(board, 3149, 100000, 50000);
+        win_drill d(&board, globals().settings, dir.filePath(QStringLiteral("demo.mvx")));
+        const QString out = dir.filePath(QStringLiteral("fab/drills"));
+        d.e_directory->setText(out);
+        d.show();
+        d.accept();
+        QVERIFY(state.reporter.messages.isEmpty());
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QVERIFY(read_file_bytes(out + QStringLiteral("/demo_from_Top_to_Bottom.drl")).contains("T1C0.0314"));
+
+        QFile in_the_way(dir.filePath(QStringLiteral("blocked")));
+        QVERIFY(in_the_way.open(QIODevice::WriteOnly));
+        in_the_way.close();
+        const QString blocked = dir.filePath(QStringLiteral("blocked/drills"));
+        d.e_directory->setText(blocked);
+        d.setResult(0);
+        d.show();
+        d.accept();
+        QVERIFY(d.isVisible());
+        QCOMPARE(state.reporter.messages.size(), 1);
+        QCOMPARE(state.reporter.last_text(),
+                 QStringLiteral("Cannot make the folder %1.").arg(QDir::toNativeSeparators(blocked)));
+    }
 };
 
 QTEST_MAIN(tst_win_drill)
