@@ -13,8 +13,8 @@ bool make_output_folder(const QString &dir)
     if (!info.exists() && QDir().mkpath(dir))
         return true;
     const QString text = info.exists()
-                             ? QCoreApplication::translate("output_folder", "Cannot make the folder %1: a file of that name is in the way.")
-                             : QCoreApplication::translate("output_folder", "Cannot make the folder %1.");
-    report_error(text.arg(shown), QStringLiteral("Molvex"));
+                             ? QCoreApplication::translate("output_folder", "Cannot create the folder %1: a file of that name is in the way.")
+                             : QCoreApplication::translate("output_folder", "Cannot create the folder %1.");
+    report_warning(text.arg(shown), QStringLiteral("Molvex"));
     return false;
 }

@@ -347,9 +347,9 @@ void tst_layers_table::gerber_dialog_makes_folder()
     QTest::mouseClick(g.b_ok, Qt::LeftButton);
     if (blocked) {
         QCOMPARE(b.state.reporter.messages.size(), 1);
-        QCOMPARE(b.state.reporter.messages[0].kind, report_kind::critical);
+        QCOMPARE(b.state.reporter.messages[0].kind, report_kind::warning);
         QCOMPARE(b.state.reporter.last_text(),
-                 QStringLiteral("Cannot make the folder %1.").arg(QDir::toNativeSeparators(out)));
+                 QStringLiteral("Cannot create the folder %1.").arg(QDir::toNativeSeparators(out)));
         QVERIFY(g.isVisible());
         QVERIFY(!QFileInfo::exists(out));
         QVERIFY(g.files_written.isEmpty());

@@ -127,7 +127,7 @@ private slots:
         QVERIFY(d.isVisible());
         QCOMPARE(state.reporter.messages.size(), 1);
         QCOMPARE(state.reporter.last_text(),
-                 QStringLiteral("Cannot make the folder %1.").arg(QDir::toNativeSeparators(blocked)));
+                 QStringLiteral("Cannot create the folder %1.").arg(QDir::toNativeSeparators(blocked)));
     }
 };
 
