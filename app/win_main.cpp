@@ -30,6 +30,7 @@
 #include <QAbstractItemView>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBar>
@@ -515,6 +516,9 @@ void win_main::create_status_bar()
     // Wide enough for the longest layer name whenever it is refilled, so the
     // status bar never shows a name cut short.
     sb_layer_box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Its list draws plain rows: drawn as menu entries they keep a column
+    // for a tick and cut "CopperBottom" short in a list of the box's width.
+    sb_layer_box->setItemDelegate(new QStyledItemDelegate(sb_layer_box));
     sb_layer_box->hide();
     connect(sb_layer_box, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &win_main::sb_layer_changed);
     bar->addPermanentWidget(sb_layer_box);

@@ -245,6 +245,21 @@ void tst_output_folders::layer_box_shows_whole_names()
     QVERIFY(box->width() >= box->sizeHint().width());
     // Its list too: the longest entry is not cut short there either.
     QVERIFY(box->view()->minimumWidth() >= box->view()->sizeHintForColumn(0));
+    // As it opens: every entry as wide as its delegate draws it fits the list.
+    box->showPopup();
+    QCoreApplication::processEvents();
+    QAbstractItemView *list = box->view();
+    QVERIFY(list->isVisible());
+    for (int i = 0; i < box->count(); ++i) {
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.decorationSize = box->iconSize();
+        option.features |= QStyleOptionViewItem::HasDecoration;
+        const int needed = list->itemDelegate()->sizeHint(option, box->model()->index(i, 0)).width();
+        QVERIFY2(list->viewport()->width() >= needed,
+                 qPrintable(QStringLiteral("%1: %2 < %3").arg(box->itemText(i)).arg(list->viewport()->width()).arg(needed)));
+    }
+    box->hidePopup();
 }
 
 QTEST_MAIN(tst_output_folders)
