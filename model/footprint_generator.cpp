@@ -145,7 +145,7 @@ struct layout {
     QVector<pad_mm> pads;
     QVector<polyline_mm> silk;            // clipped around the pads when built
     QVector<QPair<QPointF, double>> dots; // filled silk dots: centre, radius
-    QRectF extent;                        // pads, body and marks: the courtyard's base
+    QRectF extent;                        // pads and body: the courtyard's base (marks stay outside it)
 
     void grow(const QRectF &r) { extent = extent.isNull() ? r : extent.united(r); }
     void body(double w, double h) { grow(QRectF(-w / 2, -h / 2, w, h)); }
@@ -164,7 +164,6 @@ struct layout {
     void dot(double x, double y, double r)
     {
         dots.append({{x, y}, r});
-        grow(QRectF(x - r - silk_pen_mm / 2, y - r - silk_pen_mm / 2, 2 * r + silk_pen_mm, 2 * r + silk_pen_mm));
     }
 };
 
@@ -524,10 +523,22 @@ void quad(layout &l, const land_result &lands, double pitch, int pins)
     }
 }
 
+// Where two sides meet, the last land of one and the first of the next face
+// each other across the corner: their inner ends move out until the corners
+// of the two lie the least gap apart.
+void keep_corners_apart(land_result &lands, double pitch, int pins, double gap)
+{
+    const double reach = (pins / 4 - 1) * pitch / 2 + lands.x / 2;
+    const double least_g = 2 * (reach + gap / M_SQRT2);
+    if (lands.g < least_g - 1e-9)
+        lands.g = round_out(least_g, land_grid);
+}
+
 void qfp(layout &l, const reader &r, land_result &lands)
 {
     const double pitch = r("pitch");
     lands = gull_lands(r, pitch);
+    keep_corners_apart(lands, pitch, r.n("pins"), r("pad-gap"));
     quad(l, lands, pitch, r.n("pins"));
     const double b = r("body") / 2;
     l.body(2 * b, 2 * b);
@@ -540,6 +551,7 @@ void qfn(layout &l, const reader &r, land_result &lands, QString &error)
     const double pitch = r("pitch");
     lands = nominal_lands({r.t("body"), r.t("lead-length"), r.t("lead-width")}, goals_of(lead_family::no_lead));
     lands.x = row_land_width(lands.x, pitch, r("pad-gap"));
+    keep_corners_apart(lands, pitch, r.n("pins"), r("pad-gap"));
     quad(l, lands, pitch, r.n("pins"));
     const double ep = r("exposed-pad");
     if (ep > 0) {
@@ -597,7 +609,6 @@ void header(layout &l, const reader &r, land_result &lands, double &drill)
     // Pin 1's side: a line outside the body beside the first pin.
     const double x = -hw - 0.4;
     l.line({{x, top - pitch / 2}, {x, top + pitch / 2}});
-    l.grow(QRectF(x - silk_pen_mm, top - pitch / 2, silk_pen_mm, pitch));
 }
 
 void to_inline(layout &l, const reader &r, land_result &lands, double &drill, bool big)
@@ -640,7 +651,6 @@ void radial(layout &l, const reader &r, land_result &lands, double &drill)
         const double x = -radius - 0.6, y = -radius + 0.6, a = 0.5;
         l.line({{x - a, y}, {x + a, y}});
         l.line({{x, y - a}, {x, y + a}});
-        l.grow(QRectF(x - a, y - a, 2 * a, 2 * a));
     }
 }
 
@@ -789,10 +799,8 @@ QString complete(const footprint_family &family, const generator_values &given, 
 
 QString footprint_name(const footprint_family &family, const generator_values &values)
 {
-    generator_values v;
-    if (!complete(family, values, v).isEmpty())
-        return QString();
-    return name_of(family, reader{v});
+    const generated_footprint g = generate_footprint(family, values);
+    return g.ok() ? g.name : QString();
 }
 
 generated_footprint generate_footprint(const footprint_family &family, const generator_values &values)

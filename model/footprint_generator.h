@@ -80,6 +80,5 @@ struct generated_footprint {
 // error line and no document.
 generated_footprint generate_footprint(const footprint_family &family, const generator_values &values);
 
-// The IPC-7351 name the values give, without building anything (empty when
-// the values are wrong).
+// The IPC-7351 name the values give (empty when the values are wrong).
 QString footprint_name(const footprint_family &family, const generator_values &values);
