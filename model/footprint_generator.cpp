@@ -561,6 +561,7 @@ void qfn(layout &l, const reader &r, land_result &lands, QString &error)
             return;
         }
         l.pad(0, 0, ep, ep, r.n("pins") + 1, false);
+        l.pads.last().shape = PAD_RECTANGLE;   // a square, not a disc
     }
     const double b = r("body") / 2;
     l.body(2 * b, 2 * b);

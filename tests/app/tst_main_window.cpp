@@ -295,7 +295,7 @@ void tst_main_window::every_action_comes_from_the_table()
         table << QString::fromLatin1(d.id);
     table.sort();
     QCOMPARE(built, table);
-    QCOMPARE(table.size(), 116);
+    QCOMPARE(table.size(), 117);
     QCOMPARE(table.removeDuplicates(), 0);
 }
 

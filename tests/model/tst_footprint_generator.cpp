@@ -169,6 +169,7 @@ void tst_footprint_generator::land_patterns()
         QCOMPARE(QPoint(ep->x1, ep->y1), QPoint(0, 0));
         QCOMPARE(ep->width, units(exposed));
         QCOMPARE(ep->height, units(exposed));
+        QCOMPARE(int(ep->shape), int(PAD_RECTANGLE));
     }
 }
 
