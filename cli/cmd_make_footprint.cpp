@@ -5,6 +5,7 @@
 #include "io/file_format.h"
 #include "model/footprint_generator.h"
 #include "model/globals.h"
+#include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
 
@@ -86,7 +87,8 @@ int run(const QStringList &args)
     const generated_footprint g = generate_footprint(*family, values);
     if (!g.ok())
         return cli_fail(g.error);
-    if (!write_file(out, *g.project, FILE_FOOTPRINT))
+    // A new library folder is made, as the dialog makes it.
+    if (!cli_make_output_folder(QFileInfo(out).absolutePath()) || !write_file(out, *g.project, FILE_FOOTPRINT))
         return 1;
     cli_out(QStringLiteral("%1 -> %2").arg(g.name, out));
     return 0;

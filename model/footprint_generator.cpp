@@ -42,7 +42,7 @@ QVector<generator_option> row_options(int pins, int min_pins, int max_pins, doub
             len("lead-width", "Lead width", width, 0.1, 5),    tol("lead-width-tol", "Lead width ±", width_tol)};
 }
 
-const generator_option pad_gap = len("pad-gap", "Least gap between pads", 0.26, 0.1, 1);
+const generator_option pad_gap = len("pad-gap", "Least pad gap", 0.26, 0.1, 1);
 
 QVector<footprint_family> make_families()
 {

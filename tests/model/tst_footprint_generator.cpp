@@ -348,8 +348,8 @@ void tst_footprint_generator::cli_writes_the_footprint()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
+    // Into a library folder not made yet.
     const QString out = dir.filePath(QStringLiteral("Mine/REG.pff"));
-    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Mine")));
     const cli_result r = run_molvex_cli({QStringLiteral("make-footprint"), QStringLiteral("sot23"), out,
                                          QStringLiteral("--pins"), QStringLiteral("6"), QStringLiteral("--pitch"),
                                          QStringLiteral("0.95")},
