@@ -280,6 +280,10 @@ QString hundredths(double v) { return QString::number(qRound(v * 100)); }
 // "12" for 1.25 mm, "05" for 0.5 mm).
 QString tenths(double v) { return QStringLiteral("%1").arg(int(std::floor(v * 10 + 1e-6)), 2, 10, QLatin1Char('0')); }
 
+// Through-hole lands keep this much copper-free board between them (a little
+// over the board's default clearance of 10 thou).
+constexpr double least_hole_gap = 0.26;
+
 // The hole for a lead of this largest cross size, and its land.
 double hole_for(double lead_max) { return round_out(lead_max + 0.2, land_grid); }
 double land_for(double hole) { return round_out(hole + 0.6, land_grid); }
@@ -324,10 +328,11 @@ QString relation_error(const footprint_family &f, const reader &r)
          k == QLatin1String("to220") || k == QLatin1String("dip") || k == QLatin1String("header"))) {
         const double land = land_for(hole_for(k == QLatin1String("header") ? r.t("lead-width").max() * M_SQRT2
                                                                             : r.t("lead-width").max()));
-        if (land >= r("pitch"))
-            return QStringLiteral("The lands (%1 mm for these leads) do not fit the pitch (--pitch).").arg(land);
+        if (land > r("pitch") - least_hole_gap + 1e-9)
+            return QStringLiteral("The lands (%1 mm for these leads) leave less than %2 mm between them at this "
+                                  "pitch (--pitch).").arg(land).arg(least_hole_gap);
     }
-    if (k == QLatin1String("dip") && r("row-span") <= land_for(hole_for(r.t("lead-width").max())))
+    if (k == QLatin1String("dip") && r("row-span") - land_for(hole_for(r.t("lead-width").max())) < least_hole_gap - 1e-9)
         return QStringLiteral("The rows (--row-span) are too close for the lands.");
     if (k == QLatin1String("axial") && r("body-length") >= r("pitch"))
         return QStringLiteral("The body (--body-length) must be shorter than the pitch (--pitch).");

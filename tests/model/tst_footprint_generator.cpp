@@ -326,7 +326,9 @@ void tst_footprint_generator::refused_values_data()
     QTest::newRow("exposed pad onto the lands") << "qfn" << "exposed-pad=2.9"
         << "The exposed pad (--exposed-pad) comes closer than --pad-gap to the lands; at most 2.48 mm fits.";
     QTest::newRow("lands wider than the pitch") << "header" << "pitch=1.27"
-        << "The lands (1.75 mm for these leads) do not fit the pitch (--pitch).";
+        << "The lands (1.75 mm for these leads) leave less than 0.26 mm between them at this pitch (--pitch).";
+    QTest::newRow("lands a hair too close") << "radial" << "pitch=2.0 lead-width=0.95 lead-width-tol=0"
+        << "The lands (1.75 mm for these leads) leave less than 0.26 mm between them at this pitch (--pitch).";
 }
 
 void tst_footprint_generator::refused_values()
