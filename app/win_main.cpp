@@ -174,6 +174,7 @@ const QVector<action_def> &win_main::action_table()
         ROW(tools_options, T("Options"), nullptr, 0, ":/Resources/wrench.png", "tools_options", no_group, 0),
         ROW(tools_library_info, T("Library Info"), nullptr, 0, NOICON, "tools_library_info", no_group, 0),
         ROW(tools_import_library, T("Import Library..."), nullptr, 0, NOICON, "tools_import_library", no_group, 0),
+        ROW(tools_footprint_generator, T("Footprint Generator..."), nullptr, 0, NOICON, "tools_footprint_generator", no_group, 0),
         ROW(tools_general_default_settings, T("Default settings"), nullptr, 0, NOICON, "tools_general_default_settings", no_group, 0),
         ROW(tools_xml_editor, T("XML editor"), nullptr, 0, NOICON, "tools_xml_editor", no_group, 0),
         ROW(tools_char_editor, T("Char editor"), nullptr, 0, NOICON, "tools_char_editor", no_group, 0),
@@ -411,7 +412,8 @@ void win_main::create_menus()
     menu_tools = new QMenu(tr("&Tools"), this);
     menu_tools->addActions({a_tools_options, a_tools_general_default_settings});
     menu_tools->addSeparator();
-    menu_tools->addActions({a_tools_xml_editor, a_tools_char_editor, a_tools_library_info, a_tools_import_library});
+    menu_tools->addActions({a_tools_xml_editor, a_tools_char_editor, a_tools_library_info, a_tools_import_library,
+                             a_tools_footprint_generator});
     menu_tools->addSeparator();
     menu_tools->addAction(a_tools_length_unit_converter);
 

@@ -125,7 +125,7 @@ public:
     QAction *a_tools_options = nullptr, *a_tools_library_info = nullptr,
             *a_tools_general_default_settings = nullptr, *a_tools_xml_editor = nullptr,
             *a_tools_char_editor = nullptr, *a_tools_length_unit_converter = nullptr,
-            *a_tools_import_library = nullptr;
+            *a_tools_import_library = nullptr, *a_tools_footprint_generator = nullptr;
     QAction *a_help_user_manual = nullptr, *a_help_web = nullptr, *a_help_email = nullptr,
             *a_help_about = nullptr;
     QAction *a_connection_finish_here = nullptr, *a_connection_finish_on_via = nullptr,
@@ -400,6 +400,7 @@ public slots:
     void tools_options();
     void tools_library_info();
     void tools_import_library();
+    void tools_footprint_generator();
     void tools_general_default_settings();
     void tools_xml_editor();
     void tools_char_editor();

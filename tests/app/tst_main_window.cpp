@@ -223,6 +223,7 @@ void tst_main_window::action_table_data()
     row("tools_options", "Options", none, "wrench.png", "tools_options");
     row("tools_library_info", "Library Info", none, nullptr, "tools_library_info");
     row("tools_import_library", "Import Library...", none, nullptr, "tools_import_library");
+    row("tools_footprint_generator", "Footprint Generator...", none, nullptr, "tools_footprint_generator");
     row("tools_general_default_settings", "Default settings", none, nullptr, "tools_general_default_settings");
     row("tools_xml_editor", "XML editor", none, nullptr, "tools_xml_editor");
     row("tools_char_editor", "Char editor", none, nullptr, "tools_char_editor");
@@ -294,7 +295,7 @@ void tst_main_window::every_action_comes_from_the_table()
         table << QString::fromLatin1(d.id);
     table.sort();
     QCOMPARE(built, table);
-    QCOMPARE(table.size(), 116);
+    QCOMPARE(table.size(), 117);
     QCOMPARE(table.removeDuplicates(), 0);
 }
 
@@ -402,7 +403,8 @@ void tst_main_window::static_menus()
                           "output_fab_package"}));
     QCOMPARE(entries(w.menu_tools),
              QStringList({"tools_options", "tools_general_default_settings", "-", "tools_xml_editor",
-                          "tools_char_editor", "tools_library_info", "tools_import_library", "-",
+                          "tools_char_editor", "tools_library_info", "tools_import_library",
+                          "tools_footprint_generator", "-",
                           "tools_length_unit_converter"}));
     QCOMPARE(entries(w.menu_help),
              QStringList({"help_user_manual", "-", "help_web", "help_email", "-", "help_about"}));
