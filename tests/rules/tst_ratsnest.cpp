@@ -231,17 +231,18 @@ void tst_ratsnest::stale_line_data()
     QTest::addRow("node taken off the board") << 0;
     QTest::addRow("node on another net") << 1;
     QTest::addRow("a copy of the node in its place") << 2;
-    QTest::addRow("an earlier node removed, the list shifts") << 3;
+    QTest::addRow("an earlier node removed, the list shifts") << 3;   // every line goes stale
 }
 
 void tst_ratsnest::stale_line()
 {
     QFETCH(int, edit);
     board_builder b;
-    myObject *p1 = b.pad(0, 0, 3000, 3000, 0, 1);
-    myObject *p2 = b.pad(50000, 0, 3000, 3000, 0, 1);
+    node_data *free_node = b.node(5, 5);   // first in the node list
     myObject *q1 = b.pad(0, 90000, 3000, 3000, 0, 2);
     myObject *q2 = b.pad(30000, 90000, 3000, 3000, 0, 2);
+    myObject *p1 = b.pad(0, 0, 3000, 3000, 0, 1);
+    myObject *p2 = b.pad(50000, 0, 3000, 3000, 0, 1);   // last in the node list
     recompute_board_nets(b.doc, true);
     const ratsnest lines = compute_ratsnest(b.doc);
     QCOMPARE(int(lines.size()), 2);
@@ -256,13 +257,13 @@ void tst_ratsnest::stale_line()
         copy = *p2->node1;
         b.doc.nodes[b.doc.nodes.indexOf(p2->node1)] = &copy;
         break;
-    case 3: b.doc.nodes.removeAll(p1->node1); break;
+    case 3: b.doc.nodes.removeAll(free_node); break;
     }
     node_data *a = p1->node1, *c = p1->node1;
     QVERIFY(!ratsnest_nodes(b.doc, lines[0], a, c));
     QVERIFY(!a && !c);
     if (edit == 3) {
-        // Every later node moved up one place: the net 2 line is stale too.
+        // Every node moved up one place: both lines are stale.
         QVERIFY(!ratsnest_nodes(b.doc, lines[1], a, c));
         QCOMPARE(ratsnest_length(b.doc, lines), 0.0);
     } else {
