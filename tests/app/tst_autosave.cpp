@@ -310,7 +310,7 @@ void tst_autosave::outcome_comes_back_queued()
     QVERIFY(f.w->autosave->save_now());   // no second write: it waits for its turn
     QTRY_VERIFY(!f.w->autosave->writing());
     QVERIFY(QFileInfo::exists(f.beside()));
-    QCOMPARE(f.w->autosave->written(), f.beside());
+    QCOMPARE(QDir::cleanPath(f.w->autosave->written()), QDir::cleanPath(f.beside()));
     QVERIFY2(f.w->autosave->pending(), "the undo is not in the recovery file");
     myProject p;
     int type = 0;
