@@ -306,12 +306,12 @@ void tst_autosave::outcome_comes_back_queued()
     f.clear_board();
     QVERIFY(f.w->autosave->save_now());
     QVERIFY(f.w->autosave->writing());
-    f.w->edit_undo();   // a change while the file is being written
+    QVERIFY(f.w->add_project_document(0, QStringLiteral("Extra Sheet")));   // a change while it is written
     QVERIFY(f.w->autosave->save_now());   // no second write: it waits for its turn
     QTRY_VERIFY(!f.w->autosave->writing());
     QVERIFY(QFileInfo::exists(f.beside()));
     QCOMPARE(QDir::cleanPath(f.w->autosave->written()), QDir::cleanPath(f.beside()));
-    QVERIFY2(f.w->autosave->pending(), "the undo is not in the recovery file");
+    QVERIFY2(f.w->autosave->pending(), "the new sheet is not in the recovery file");
     myProject p;
     int type = 0;
     QVERIFY(read_file(f.beside(), p, type));
@@ -322,7 +322,7 @@ void tst_autosave::outcome_comes_back_queued()
     QVERIFY(!f.w->autosave->pending());
     myProject q;
     QVERIFY(read_file(f.beside(), q, type));
-    QCOMPARE(q.board->scene.size(), f.board_objects());
+    QCOMPARE(q.schematics.size(), p.schematics.size() + 1);
     QVERIFY(f.state.reporter.messages.isEmpty());
 }
 
