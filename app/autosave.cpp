@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <utility>
 
 namespace {
 // How often the window looks whether it is time to write.
@@ -70,36 +71,61 @@ bool autosaver::pending() const
            && w_.isWindowModified();
 }
 
+autosaver::~autosaver()
+{
+    // A write in flight is finished before the program goes on ending.
+    writer_.wait();
+}
+
 bool autosaver::save_now()
 {
-    if (writing_ || !pending())
-        return true;
+    if (writer_.busy() || !pending())
+        return true;   // one write at a time: the next tick or focus loss tries again
     const QString target = current_recovery();
     if (target.isEmpty() || (!kept_.isEmpty() && QDir::cleanPath(target) == QDir::cleanPath(kept_)))
         return true;   // a recovery file the user kept is never written over
-    writing_ = true;
-    const quint64 stamp = changes_;
-    const QByteArray xml = w_.open_file_xml();
-    const QString design = w_.untitled ? QString() : QDir::fromNativeSeparators(globals().file_name);
-    QString why;
-    const bool ok = !xml.isEmpty() && write_recovery(target, design, encode_container(xml), &why);
-    writing_ = false;
+    QByteArray xml = w_.open_file_xml();
     since_change_.start();
-    if (!ok) {
-        w_.statusBar()->showMessage(tr("Cannot write the recovery file %1: %2.")
-                                        .arg(QDir::toNativeSeparators(target), why),
-                                    10000);
+    if (xml.isEmpty())
         return false;
-    }
-    if (!written_.isEmpty() && QDir::cleanPath(written_) != QDir::cleanPath(target))
-        remove_recovery(written_);   // the file was renamed (Save As of an untitled file failed...)
-    written_ = target;
-    saved_changes_ = stamp;
+    const QString design = w_.untitled ? QString() : QDir::fromNativeSeparators(globals().file_name);
+    writing_stamp_ = changes_;
+    writer_.start(target, design, std::move(xml), [this] {
+        // On the writing thread: only the news goes back, as a queued call
+        // (this outlives the thread: the destructor waits for it, and a call
+        // still queued then is dropped with the object).
+        QMetaObject::invokeMethod(this, [this] { take_outcome(); }, Qt::QueuedConnection);
+    });
     return true;
+}
+
+bool autosaver::wait_for_write()
+{
+    take_outcome();
+    return last_ok_;
+}
+
+void autosaver::take_outcome()
+{
+    if (!writer_.busy())
+        return;   // taken in already (a wait came before the queued call)
+    const recovery_write_result r = writer_.wait();
+    last_ok_ = r.ok;
+    if (!r.ok) {
+        w_.statusBar()->showMessage(tr("Cannot write the recovery file %1: %2.")
+                                        .arg(QDir::toNativeSeparators(r.recovery), r.error),
+                                    10000);
+        return;
+    }
+    if (!written_.isEmpty() && QDir::cleanPath(written_) != QDir::cleanPath(r.recovery))
+        remove_recovery(written_);   // the file was renamed (Save As of an untitled file failed...)
+    written_ = r.recovery;
+    saved_changes_ = writing_stamp_;
 }
 
 void autosaver::file_done()
 {
+    take_outcome();   // a write in flight must not bring the file back after it is removed
     if (!written_.isEmpty())
         remove_recovery(written_);
     const QString here = current_recovery();
@@ -112,6 +138,7 @@ void autosaver::file_done()
 
 void autosaver::file_opened(const QString &recovered_from)
 {
+    take_outcome();
     written_ = recovered_from;
     if (recovered_from.isEmpty())
         saved_changes_ = changes_;

@@ -8,6 +8,13 @@
 // at an idle moment: never while a mouse button is down, a tool operation
 // (a drag, a route, a drawing) is under way or a dialog is open. A clean
 // save or close of the file removes its recovery file.
+//
+// Only the XML text is made on the interface thread (it reads the live
+// design); packing and writing run on a thread of their own (io/
+// recovery_writer.h), and the outcome comes back to the interface thread as
+// a queued call. One write at a time; saving, closing and quitting wait for
+// a write in flight first.
+#include "io/recovery_writer.h"
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
@@ -43,10 +50,17 @@ public:
     // May the file be written now (no drag, route, dialog or mouse button)?
     // A seam: tests replace it.
     std::function<bool()> idle;
-    // Writes the recovery file now if there is something to write. False
-    // when the write failed (the reason is on the status bar; the older
-    // recovery file is intact).
+    // Starts writing the recovery file now if there is something to write
+    // and no write is in flight. True unless the file cannot be written at
+    // all (no text could be made); the outcome of the write itself comes
+    // later (wait_for_write).
     bool save_now();
+    // Is a write in flight (started, its outcome not yet taken in)?
+    bool writing() const { return writer_.busy(); }
+    // Waits for a write in flight and takes its outcome in. False when the
+    // last write failed (the reason is on the status bar; the older recovery
+    // file is intact); true when it succeeded or there was none.
+    bool wait_for_write();
 
     // The open file was saved (clean) or closed: its recovery file goes.
     void file_done();
@@ -57,8 +71,12 @@ public:
     void keep(const QString &recovery) { kept_ = recovery; }
     QString kept() const { return kept_; }
 
+    ~autosaver() override;
+
 private:
     void tick();
+    // Takes the outcome of the finished write in (interface thread).
+    void take_outcome();
     void application_state(Qt::ApplicationState state);
 
     win_main &w_;
@@ -69,5 +87,7 @@ private:
     QString written_;
     QString kept_;
     QString folder_;
-    bool writing_ = false;
+    recovery_writer writer_;
+    quint64 writing_stamp_ = 0;   // changes_ when the write in flight was started
+    bool last_ok_ = true;
 };

@@ -6,6 +6,7 @@
 #include "font/vector_font.h"
 #include "io/file_format.h"
 #include "io/recovery.h"
+#include "io/recovery_writer.h"
 #include "model/document.h"
 #include "model/globals.h"
 #include "model/report.h"
@@ -17,6 +18,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -71,7 +73,13 @@ void save_board(benchmark::State &state, const char *name)
 // Autosave: the open project written to its recovery file beside it, as
 // the window does at an idle moment (XML of the design, packed, written
 // through a temporary file).
-void autosave_project(benchmark::State &state, const char *name)
+// Autosave as the window runs it: the XML text is built on the interface
+// thread (it reads the live design) and handed to the recovery writer, which
+// packs and writes it on its own thread. worker = false measures what the
+// interface thread pays (its CPU time; the wait for the writer is not
+// timed); worker = true measures the packing and writing the other thread
+// does, on this thread.
+void autosave_project(benchmark::State &state, const char *name, bool worker)
 {
     const QString path = boards_dir() + QLatin1Char('/') + QLatin1String(name);
     myProject project;
@@ -83,15 +91,31 @@ void autosave_project(benchmark::State &state, const char *name)
     QTemporaryDir dir;
     const QString design = dir.filePath(QLatin1String(name));
     const QString recovery = recovery_path(design, QString(), dir.filePath(QStringLiteral("recovery")));
+    const QByteArray text = worker ? build_xml(project, type) : QByteArray();
+    recovery_writer writer;
     qint64 bytes = 0;
     for (auto _ : state) {
-        const QByteArray packed = encode_container(build_xml(project, type));
-        if (!write_recovery(recovery, design, packed)) {
+        if (worker) {
+            if (!write_recovery(recovery, design, encode_container(text))) {
+                state.SkipWithError("the recovery file was not written");
+                return;
+            }
+            continue;
+        }
+        QByteArray xml = build_xml(project, type);
+        if (!writer.start(recovery, design, std::move(xml))) {
+            state.SkipWithError("a write was still in flight");
+            return;
+        }
+        state.PauseTiming();
+        const recovery_write_result r = writer.wait();
+        state.ResumeTiming();
+        if (!r.ok) {
             state.SkipWithError("the recovery file was not written");
             return;
         }
-        bytes = packed.size();
     }
+    bytes = QFileInfo(recovery).size();
     state.counters["objects"] = project.board ? project.board->scene.size() : 0;
     state.counters["file_MiB"] = double(bytes) / (1024.0 * 1024.0);
 }
@@ -100,7 +124,8 @@ void BM_open_small(benchmark::State &s) { open_board(s, "small.mvx"); }
 void BM_open_big(benchmark::State &s) { open_board(s, "big.mvx"); }
 void BM_save_small(benchmark::State &s) { save_board(s, "small.mvx"); }
 void BM_save_big(benchmark::State &s) { save_board(s, "big.mvx"); }
-void BM_autosave_big_project(benchmark::State &s) { autosave_project(s, "big-project.mvx"); }
+void BM_autosave_big_project(benchmark::State &s) { autosave_project(s, "big-project.mvx", false); }
+void BM_autosave_big_project_worker(benchmark::State &s) { autosave_project(s, "big-project.mvx", true); }
 
 } // namespace
 
@@ -109,6 +134,7 @@ BENCHMARK(BM_open_big)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_save_small)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_save_big)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_autosave_big_project)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_autosave_big_project_worker)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {

@@ -28,6 +28,7 @@ win_options::win_options(QWidget *parent, Qt::WindowFlags flags, QSettings *stor
     language_box->addItem(QStringLiteral("English"));
     // A stored language that is not offered selects nothing.
     language_box->setCurrentIndex(language_box->findText(g.environment_language, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    start_language_ = language_box->currentIndex();
     language_grid->addWidget(language_box, 0, 1);
     language_grid->setColumnStretch(2, 1);
     grid->addWidget(language, 1, 0);
@@ -67,7 +68,9 @@ win_options::win_options(QWidget *parent, Qt::WindowFlags flags, QSettings *stor
 void win_options::accept()
 {
     app_state &g = globals();
-    g.environment_language = language_box->currentText();
+    // A language left alone stays, also one the box does not offer.
+    if (language_box->currentIndex() != start_language_)
+        g.environment_language = language_box->currentText();
     g.y_axis_is_up = up_button->isChecked();
     QSettings fallback(QStringLiteral("Varno"), QStringLiteral("Molvex"));
     QSettings &store = store_ ? *store_ : fallback;

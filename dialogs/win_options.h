@@ -29,4 +29,5 @@ public slots:
 private:
     QSettings *store_;
     int start_minutes_ = 3;
+    int start_language_ = -1;   // the language entry shown at first
 };

@@ -139,6 +139,7 @@ win_settings::win_settings(QWidget *parent, Qt::WindowFlags flags, int settings_
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
     fill_from_table();
+    shown_ = read_inputs();
 
     if (settings_page_ == 0 || settings_page_ == 3 || settings_page_ == 7) {
         hover_timer = new QTimer(this);
@@ -462,9 +463,8 @@ void win_settings::fill_from_table()
         via->read();
     }
     if (artistic_box) {
-        const int index = artistic_grid_index(current("SCH_artistic_grid").toDouble());
-        if (index >= 0)
-            artistic_box->setCurrentIndex(index);
+        // A grid not in the list shows none: any entry picked is a change.
+        artistic_box->setCurrentIndex(artistic_grid_index(current("SCH_artistic_grid").toDouble()));
     }
     if (grid_unit_box) {
         grid_visible->setChecked(current("PCB_grid_visible").toBool());
@@ -502,14 +502,15 @@ bool win_settings::inputs_valid()
     return true;
 }
 
-void win_settings::write_to_table()
+win_settings::input_values win_settings::read_inputs()
 {
-    design_settings &s = table();
+    input_values in;
+    auto current = [&in](const char *key) -> QVariant & { return in.values[QByteArray(key)]; };
     for (QTableWidget *t : {sch_roles, sch_layers, pcb_roles, pcb_layers}) {
         if (!t)
             continue;
         for (int row = 0; row < t->rowCount(); ++row)
-            s.table[t->item(row, 0)->data(entry_role).toInt()].current = swatch_colour(t, row);
+            in.colours.insert(t->item(row, 0)->data(entry_role).toInt(), swatch_colour(t, row));
     }
     for (const pen_input &p : pen_inputs())
         current(p.key) = p.input->value();
@@ -543,7 +544,7 @@ void win_settings::write_to_table()
         current("PCB_via_layer_to") = via->layer_to();
         current("PCB_via_drill") = via->drill();
     }
-    if (artistic_box)
+    if (artistic_box && artistic_box->currentIndex() >= 0)
         current("SCH_artistic_grid") = double(artistic_grid_value(artistic_box->currentIndex()));
     if (grid_unit_box) {
         current("PCB_grid_visible") = grid_visible->isChecked();
@@ -560,6 +561,23 @@ void win_settings::write_to_table()
     }
     if (gerber_mode)
         current("PCB_pad_via_filled") = gerber_mode->isChecked();
+    return in;
+}
+
+void win_settings::write_to_table()
+{
+    design_settings &s = table();
+    const input_values now = read_inputs();
+    for (auto it = now.colours.constBegin(); it != now.colours.constEnd(); ++it) {
+        const auto was = shown_.colours.constFind(it.key());
+        if (was == shown_.colours.constEnd() || *was != *it)
+            s.table[it.key()].current = *it;
+    }
+    for (auto it = now.values.constBegin(); it != now.values.constEnd(); ++it) {
+        const auto was = shown_.values.constFind(it.key());
+        if (was == shown_.values.constEnd() || *was != *it)
+            current(it.key().constData()) = *it;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -590,6 +608,7 @@ void win_settings::load_factory_settings()
         return;
     table().reset_to_factory();
     fill_from_table();
+    shown_ = read_inputs();
 }
 
 void win_settings::grid_UM_changed(int)

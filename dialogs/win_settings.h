@@ -14,7 +14,11 @@
 //   6     Grid                           PCB_grid_visible, PCB_grid_size, PCB_grid_thou, PCB_grid_snap
 //   7     Colours (board)                PCB_colour_* (roles and layers)
 //   8     Workspace (board)              PCB_pad_via_filled
+#include <QByteArray>
+#include <QColor>
 #include <QDialog>
+#include <QHash>
+#include <QVariant>
 #include <QVector>
 #include <functional>
 #include <memory>
@@ -117,7 +121,18 @@ private:
     bool shows(int page) const { return settings_page_ == 0 || settings_page_ == page; }
     void fill_from_table();
     bool inputs_valid();
+    // The values the inputs stand for now: by settings key, and the colours
+    // by table entry. Taken once the inputs are filled (what they showed)
+    // and again on Ok; only what differs is written, so a value an input
+    // cannot show as it is (a fraction, a size beyond its range, a grid not
+    // in the list) stays as it was unless the user changes it.
+    struct input_values {
+        QHash<QByteArray, QVariant> values;
+        QHash<int, QColor> colours;
+    };
+    input_values read_inputs();
     void write_to_table();
+    input_values shown_;
 
     int settings_page_;
     std::unique_ptr<QSettings> own_store_;

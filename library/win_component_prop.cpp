@@ -155,6 +155,14 @@ win_component_prop::win_component_prop(QWidget *parent, Qt::WindowFlags flags, m
     }
     general_layout->addStretch();
     tabs->addTab(general, tr("General"));
+    if (alias_combo)
+        shown_alias_ = alias_combo->currentText();
+    if (ident_edit)
+        shown_ident_ = ident_edit->text();
+    if (value_edit)
+        shown_value_ = value_edit->text();
+    if (footprint_edit)
+        shown_footprint_ = footprint_edit->text();
 
     // ---- "Ungated pins"
     if (schematic_) {
@@ -369,36 +377,46 @@ void win_component_prop::devices_remove()
         devices_table->removeRow(row);
 }
 
+QString win_component_prop::field_text(const QString &now, const QString &shown, const QString &stored)
+{
+    return now == shown ? stored : now;
+}
+
 void win_component_prop::accept()
 {
     component_properties r = component_properties::of(component_);
     if (alias_mode_) {
-        const QString alias = alias_cut(alias_combo->currentText());
-        if (alias.isEmpty()) {
+        // An alias left alone stays as stored, blanks and all; one chosen or
+        // typed is cut to its first word.
+        const QString text = alias_combo->currentText();
+        const QString alias = text == shown_alias_ ? component_->alias : alias_cut(text);
+        if (alias != component_->alias && alias.isEmpty()) {
             report_warning(tr("Alias can't be empty"), tr("Warning"));
             return;
         }
         r.alias = alias;
     } else {
-        const QString ident = ident_edit->text();
-        if (ident.isEmpty()) {
+        const QString ident = field_text(ident_edit->text(), shown_ident_, component_->ident);
+        // An ident left alone is not checked again: Ok keeps it as it is.
+        const bool typed = ident != component_->ident;
+        if (typed && ident.isEmpty()) {
             report_warning(tr("Name can't be empty"), tr("Warning"));
             return;
         }
-        if (context_.project && ident_taken(*context_.project, component_, ident)) {
+        if (typed && context_.project && ident_taken(*context_.project, component_, ident)) {
             report_warning(tr("Duplicated Ident. Change it."), tr("Warning"));
             return;
         }
         r.ident = ident;
         if (value_edit)
-            r.value = value_edit->text();
+            r.value = field_text(value_edit->text(), shown_value_, component_->value);
     }
     if (schematic_) {
         r.pin_number_visible = pin_number_box->isChecked();
         r.pin_name_visible = pin_name_box->isChecked();
         r.ungated_pins = table_text(ungated_table, component_->ungated_pins);
         if (footprint_edit)
-            r.footprint_link = footprint_edit->text();
+            r.footprint_link = field_text(footprint_edit->text(), shown_footprint_, component_->footprint_link);
         if (devices_table)
             r.devices = table_text(devices_table, component_->devices);
     }

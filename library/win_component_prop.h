@@ -92,7 +92,13 @@ private:
     void unicode_input(QLineEdit *target);
     // The stored text when the table holds the same pairs, else the rows joined.
     static QString table_text(const QTableWidget *table, const QString &stored);
+    // The stored text when the field still shows what it showed at first
+    // (a field cannot show every text as it is: a line break, a text beyond
+    // its length), else the text typed.
+    static QString field_text(const QString &now, const QString &shown, const QString &stored);
 
+    // What the alias, ident, value and footprint fields showed at first.
+    QString shown_alias_, shown_ident_, shown_value_, shown_footprint_;
     myComponent *component_;
     bool alias_mode_;
     component_dialog_context context_;

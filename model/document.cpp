@@ -168,9 +168,6 @@ myDocument::~myDocument()
 myObject *myDocument::create_object(unsigned char kind)
 {
     owned_objects_.push_back(std::make_unique<myObject>(kind));
-    // Objects made in code start where the reader starts them: a text
-    // position of 0 is neither drawn nor read back.
-    owned_objects_.back()->text_position = 'R';
     return owned_objects_.back().get();
 }
 

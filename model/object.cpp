@@ -368,6 +368,12 @@ void bump_geometry_stamp()
     geometry_counter.fetch_add(1, std::memory_order_relaxed);
 }
 
+unsigned long long node_serial::next()
+{
+    static std::atomic<unsigned long long> counter{0};
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 // ---------------------------------------------------------------------------
 // myObject
 

@@ -79,8 +79,10 @@ struct myObject {
     int island = -1;                  // copper island (rules/board_nets.h); -1 off copper
     bool text_mirror = false;
 
-    myObject() : text_position(0) {}
-    explicit myObject(unsigned char k) : kind(k), text_position(0) {}
+    // Every object starts with the text position the reader gives a file
+    // that names none, so one made in code is drawn and saved as read.
+    myObject() = default;
+    explicit myObject(unsigned char k) : kind(k) {}
 
     bool on_layers(int a, int b) const;
     void translate(int dx, int dy);
@@ -102,6 +104,22 @@ struct myObject {
     QRect displayed_rect() const;
 };
 
+// A number no other node of the run has: each node draws its own when it
+// is made or copied, and keeps it when another node is assigned to it, so a
+// holder of (position in a node list, number) finds out on use whether the
+// node it named is still the one there.
+class node_serial {
+public:
+    node_serial() : value_(next()) {}
+    node_serial(const node_serial &) : value_(next()) {}
+    node_serial &operator=(const node_serial &) { return *this; }
+    unsigned long long value() const { return value_; }
+
+private:
+    static unsigned long long next();
+    unsigned long long value_;
+};
+
 struct node_data {
     QString text;
     int net = 0;
@@ -110,6 +128,7 @@ struct node_data {
     QList<myObject *> connections;
     bool visited = false;
     bool moving_end = false;
+    node_serial serial;
 
     node_data() = default;
     node_data(int px, int py) : x(px), y(py) {}

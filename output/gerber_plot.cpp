@@ -229,38 +229,88 @@ QByteArray aperture_definition(const myObject &o, bool board_and_drills)
 
 namespace {
 
-// What the attributes of one file need while its objects are written.
+// What the attributes of one file need while its objects are written, and
+// the fields already made for its nets and components (many objects share
+// one).
 struct attribute_context {
     int layer = 0;
     bool copper = false;
     bool board_and_drills = false;
     const board_net_names *nets = nullptr;
+    QHash<int, QByteArray> net_fields;
+    QHash<const myComponent *, QByteArray> component_fields;
+
+    const QByteArray &net_field(int n)
+    {
+        auto it = net_fields.find(n);
+        if (it == net_fields.end()) {
+            const QString name = nets ? nets->name_of(n) : board_net_names().name_of(n);
+            it = net_fields.insert(n, name.isEmpty() ? QByteArray("N/C") : gerber_attribute_field(name));
+        }
+        return *it;
+    }
+    const QByteArray &component_field(const myComponent *c)
+    {
+        auto it = component_fields.find(c);
+        if (it == component_fields.end())
+            it = component_fields.insert(c, gerber_attribute_field(c->ident));
+        return *it;
+    }
 };
 
-void set_object_attributes(gerber_writer &w, const myObject &o, const attribute_context &a)
+void set_object_attributes(gerber_writer &w, const myObject &o, attribute_context &a)
 {
+    static const QByteArray none;
     if (!a.copper) {
-        w.object_attributes({}, {}, {});
+        w.object_attributes(none, none, none);
         return;
     }
-    QByteArray net, pad, component;
+    const QByteArray *net = &none, *component = &none;
+    QByteArray pad;
     const bool pad_or_via = is_pad(o);
     if (pad_or_via || o.kind == OBJ_WIRE || o.kind == OBJ_POLYLINE || o.kind == OBJ_GROUNDPLANE
-        || o.kind == OBJ_POLYGON || o.kind == OBJ_RECTANGLE || o.kind == OBJ_ELLIPSE) {
-        const int n = board_net_names::net_of(o);
-        const QString name = a.nets ? a.nets->name_of(n) : board_net_names().name_of(n);
-        net = name.isEmpty() ? QByteArray("N/C") : gerber_attribute_field(name);
-    }
+        || o.kind == OBJ_POLYGON || o.kind == OBJ_RECTANGLE || o.kind == OBJ_ELLIPSE)
+        net = &a.net_field(board_net_names::net_of(o));
     if (o.component) {
-        component = gerber_attribute_field(o.component->ident);
+        component = &a.component_field(o.component);
         if (o.kind == OBJ_PAD)
-            pad = component + ',' + QByteArray::number(o.number);
+            pad = *component + ',' + QByteArray::number(o.number);
     }
-    w.object_attributes(net, pad, component);
+    w.object_attributes(*net, pad, *component);
+}
+
+// The D codes of the apertures one file has asked for, by form and function,
+// so that an object whose aperture is known costs no text.
+struct aperture_key {
+    int shape;
+    qint64 a, b;
+    QByteArray function;
+    bool operator==(const aperture_key &o) const
+    {
+        return shape == o.shape && a == o.a && b == o.b && function == o.function;
+    }
+};
+
+uint qHash(const aperture_key &k, uint seed = 0)
+{
+    return ::qHash(k.a, seed) ^ (::qHash(k.b, seed) * 31u) ^ (uint(k.shape) * 131u) ^ ::qHash(k.function, seed);
+}
+
+using aperture_codes = QHash<aperture_key, int>;
+
+int aperture_code(gerber_writer &w, aperture_codes &codes, const aperture_form &s, const QByteArray &function)
+{
+    const aperture_key key{int(s.shape), s.a, s.b, function};
+    const auto it = codes.constFind(key);
+    if (it != codes.constEnd())
+        return *it;
+    const int code = s.shape == aperture_form::circle ? w.circle(s.a, function) : w.rectangle(s.a, s.b, function);
+    codes.insert(key, code);
+    return code;
 }
 
 void write_object(gerber_writer &w, const myObject &o, bool schematic, bool board_and_drills,
-                  const attribute_context *a)
+                  attribute_context *a, aperture_codes &codes)
 {
     const aperture_form s = form_of(o, board_and_drills);
     QByteArray function;
@@ -277,10 +327,8 @@ void write_object(gerber_writer &w, const myObject &o, bool schematic, bool boar
         else
             w.region(o.points);
     }
-    if (s.shape == aperture_form::circle)
-        w.select(w.circle(s.a, function));
-    else if (s.shape == aperture_form::rectangle)
-        w.select(w.rectangle(s.a, s.b, function));
+    if (s.shape != aperture_form::none)
+        w.select(aperture_code(w, codes, s, function));
     switch (o.kind) {
     case OBJ_WIRE:
         w.move(o.node1 ? QPoint(o.node1->x, o.node1->y) : QPoint(o.x1, o.y1));
@@ -338,7 +386,8 @@ void write_object(gerber_writer &w, const myObject &o, bool schematic, bool boar
 
 void write_gerber_object(gerber_writer &w, const myObject &o, bool schematic, bool board_and_drills)
 {
-    write_object(w, o, schematic, board_and_drills, nullptr);
+    aperture_codes codes;
+    write_object(w, o, schematic, board_and_drills, nullptr, codes);
 }
 
 QByteArray gerber_file_function(int layer, bool board_and_drills)
@@ -368,16 +417,16 @@ QByteArray gerber_aperture_function(const myObject &o, int layer, bool board_and
 {
     if (is_pad(o)) {
         if (board_and_drills && through_hole(o))
-            return "Other,Drill";
+            return QByteArrayLiteral("Other,Drill");
         if (o.kind == OBJ_VIA)
-            return "ViaPad";
-        return through_hole(o) ? "ComponentPad" : "SMDPad,CuDef";
+            return QByteArrayLiteral("ViaPad");
+        return through_hole(o) ? QByteArrayLiteral("ComponentPad") : QByteArrayLiteral("SMDPad,CuDef");
     }
     if (layer == LAYER_COPPER_TOP || layer == LAYER_COPPER_BOTTOM)
-        return o.kind == OBJ_TEXT || o.kind == OBJ_IDENT ? "NonConductor" : "Conductor";
+        return o.kind == OBJ_TEXT || o.kind == OBJ_IDENT ? QByteArrayLiteral("NonConductor") : QByteArrayLiteral("Conductor");
     if (layer == LAYER_BOARD)
-        return "Profile";
-    return "Other,Drawing";
+        return QByteArrayLiteral("Profile");
+    return QByteArrayLiteral("Other,Drawing");
 }
 
 QByteArray gerber_project_guid(const QString &name)
@@ -424,10 +473,11 @@ bool plot_run(const object_run &objects, int layer, bool schematic, const gerber
         w.file_attribute("FileFunction," + gerber_file_function(layer, options.board_and_drills));
         w.file_attribute("FilePolarity," + gerber_file_polarity(layer));
     }
+    aperture_codes codes;
     for (const myObject *o : objects) {
         // In board-and-drills mode only through holes are drilled circles.
         const bool drilled = options.board_and_drills && is_pad(*o) && through_hole(*o);
-        write_object(w, *o, schematic, drilled, attributes ? &context : nullptr);
+        write_object(w, *o, schematic, drilled, attributes ? &context : nullptr, codes);
         if (!w.ok())
             break;
     }

@@ -160,9 +160,10 @@ void gerber_writer::object_attributes(const QByteArray &net, const QByteArray &p
 
 void gerber_writer::select(int dcode)
 {
-    body_.append('D');
-    body_.append(QByteArray::number(dcode));
-    body_.append("*\n");
+    // Put together on the stack: every object selects its aperture.
+    char text[24];
+    const int n = std::snprintf(text, sizeof text, "D%d*\n", dcode);
+    body_.append(text, n);
 }
 
 void gerber_writer::operation(const QPoint &p, const char *code)

@@ -15,7 +15,7 @@ constexpr dist2 no_distance = ~dist2(0);
 
 struct point {
     qint64 x, y;
-    node_data *node;
+    ratsnest_end end;
     int island;
 };
 
@@ -221,7 +221,7 @@ void net_lines(int net, const std::vector<point> &pts, ratsnest &out)
                 continue;
             const int i = best_i[size_t(c)], j = best_j[size_t(c)];
             if (uf.join(i, j)) {
-                out.push_back({net, pts[size_t(i)].node, pts[size_t(j)].node});
+                out.push_back({net, pts[size_t(i)].end, pts[size_t(j)].end});
                 --components;
             }
         }
@@ -234,11 +234,18 @@ ratsnest compute_ratsnest(myDocument &board)
 {
     ratsnest out;
     compute_copper_islands(board);
+    // Where each pad's node stands in the board's node list.
+    QHash<const node_data *, int> place;
+    for (int i = 0; i < board.nodes.size(); ++i) {
+        const node_data *n = board.nodes[i];
+        if (n && n->owner && n->owner->kind == OBJ_PAD)
+            place.insert(n, i);
+    }
     // Pads with a net, grouped by net in scene order.
     std::vector<std::pair<int, int>> by_net;   // (net, position in pads)
     std::vector<myObject *> pads;
     for (myObject *o : board.scene)
-        if (o->kind == OBJ_PAD && o->node1 && o->node1->net > 0) {
+        if (o->kind == OBJ_PAD && o->node1 && o->node1->net > 0 && place.contains(o->node1)) {
             by_net.push_back({o->node1->net, int(pads.size())});
             pads.push_back(o);
         }
@@ -249,19 +256,37 @@ ratsnest compute_ratsnest(myDocument &board)
         pts.clear();
         for (; k < by_net.size() && by_net[k].first == net; ++k) {
             const myObject *p = pads[size_t(by_net[k].second)];
-            pts.push_back({p->node1->x, p->node1->y, p->node1, p->island});
+            pts.push_back({p->node1->x, p->node1->y, ratsnest_end_at(p->node1, place.value(p->node1)), p->island});
         }
         net_lines(net, pts, out);
     }
     return out;
 }
 
-double ratsnest_length(const ratsnest &lines)
+node_data *ratsnest_node(const myDocument &board, const ratsnest_end &e, int net)
+{
+    if (e.index < 0 || e.index >= board.nodes.size())
+        return nullptr;
+    node_data *n = board.nodes[e.index];
+    return n && n->serial.value() == e.serial && n->net == net ? n : nullptr;
+}
+
+bool ratsnest_nodes(const myDocument &board, const ratsnest_line &l, node_data *&a, node_data *&b)
+{
+    a = ratsnest_node(board, l.a, l.net);
+    b = a ? ratsnest_node(board, l.b, l.net) : nullptr;
+    if (!b)
+        a = nullptr;
+    return b != nullptr;
+}
+
+double ratsnest_length(const myDocument &board, const ratsnest &lines)
 {
     double sum = 0;
+    node_data *a, *b;
     for (const ratsnest_line &l : lines)
-        if (l.a && l.b)
-            sum += std::hypot(double(l.a->x) - l.b->x, double(l.a->y) - l.b->y);
+        if (ratsnest_nodes(board, l, a, b))
+            sum += std::hypot(double(a->x) - b->x, double(a->y) - b->y);
     return sum;
 }
 

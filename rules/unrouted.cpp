@@ -25,10 +25,12 @@ std::vector<violation> unrouted_violations(myDocument &board, const pad_net_name
     for (const ratsnest_line &l : lines) {
         violation v;
         v.kind = violation::unrouted;
-        v.a = l.a ? l.a->owner : nullptr;
-        v.b = l.b ? l.b->owner : nullptr;
-        if (l.a)
-            v.position = QPoint(l.a->x, l.a->y);
+        node_data *a = nullptr, *b = nullptr;
+        ratsnest_nodes(board, l, a, b);
+        v.a = a ? a->owner : nullptr;
+        v.b = b ? b->owner : nullptr;
+        if (a)
+            v.position = QPoint(a->x, a->y);
         if (v.a && v.b) {
             int alo, ahi, blo, bhi;
             v.a->layer_span(alo, ahi);

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -82,10 +83,19 @@ struct fixture {
         w->edit_select_all();
         w->edit_delete();
     }
+    // Loses focus, and waits for the write that started, if any, to end.
     void lose_focus()
     {
         emit qApp->applicationStateChanged(Qt::ApplicationInactive);
         emit qApp->applicationStateChanged(Qt::ApplicationActive);
+        w->autosave->wait_for_write();
+    }
+    // Writes the recovery file now and waits for the write to end.
+    bool autosave() { return w->autosave->save_now() && w->autosave->wait_for_write(); }
+    QByteArray read(const QString &path) const
+    {
+        QFile r(path);
+        return r.open(QIODevice::ReadOnly) ? r.readAll() : QByteArray();
     }
 };
 
@@ -102,6 +112,10 @@ private slots:
     void unreadable_recovery_kept();
     void untitled_offered_at_start();
     void options_interval();
+    void outcome_comes_back_queued();
+    void write_in_flight_at_close_and_quit_data();
+    void write_in_flight_at_close_and_quit();
+    void failed_write_on_status_bar();
 
 private:
     std::unique_ptr<settings_sandbox> sandbox_;
@@ -151,7 +165,7 @@ void tst_autosave::clean_save_and_close_remove()
     fixture f;
     QVERIFY(f.w->open_file(f.design()));
     f.clear_board();
-    QVERIFY(f.w->autosave->save_now());
+    QVERIFY(f.autosave());
     QVERIFY(QFileInfo::exists(f.beside()));
     f.w->file_save();
     QVERIFY(!QFileInfo::exists(f.beside()));
@@ -159,7 +173,7 @@ void tst_autosave::clean_save_and_close_remove()
     // Changed again, written, then closed giving the changes up.
     QVERIFY(f.w->add_project_document(0, QStringLiteral("Extra Sheet")));
     QVERIFY(f.w->isWindowModified());
-    QVERIFY(f.w->autosave->save_now());
+    QVERIFY(f.autosave());
     QVERIFY(QFileInfo::exists(f.beside()));
     f.state.reporter.answers << QStringLiteral("&No");
     f.w->file_close();
@@ -187,7 +201,7 @@ void tst_autosave::recovery_offered_on_open()
     const int objects = f.board_objects();
     QVERIFY(objects > 0);
     f.clear_board();
-    QVERIFY(f.w->autosave->save_now());
+    QVERIFY(f.autosave());
     const QByteArray written = [&] { QFile r(f.beside()); r.open(QIODevice::ReadOnly); return r.readAll(); }();
     f.make_window();   // the program ended without closing the file
 
@@ -205,7 +219,7 @@ void tst_autosave::recovery_offered_on_open()
     if (answer == QLatin1String("Keep for Later")) {
         // Work of this session never goes over the kept recovery file.
         f.clear_board();
-        QVERIFY(f.w->autosave->save_now());
+        QVERIFY(f.autosave());
         QFile r(f.beside());
         QVERIFY(r.open(QIODevice::ReadOnly));
         QCOMPARE(r.readAll(), written);
@@ -239,7 +253,7 @@ void tst_autosave::unreadable_recovery_kept()
     QVERIFY(QFileInfo::exists(f.beside()));
     // Changing and closing the design leaves the unreadable file alone.
     f.clear_board();
-    QVERIFY(f.w->autosave->save_now());
+    QVERIFY(f.autosave());
     f.state.reporter.answers << QStringLiteral("&No");
     f.w->file_close();
     QFile r(f.beside());
@@ -254,7 +268,7 @@ void tst_autosave::untitled_offered_at_start()
     QVERIFY(f.w->untitled);
     f.w->add_project_document(0, QStringLiteral("Second Sheet"));
     QVERIFY(f.w->isWindowModified());
-    QVERIFY(f.w->autosave->save_now());
+    QVERIFY(f.autosave());
     const QString rec = QDir(f.folder()).filePath(QStringLiteral("untitled-New Project.mvx~autosave"));
     QVERIFY(QFileInfo::exists(rec));
     f.make_window();
@@ -280,6 +294,96 @@ void tst_autosave::options_interval()
     QCOMPARE(f.w->autosave->interval_minutes(), 7);
     f.w->store().setValue(QStringLiteral("autosave_minutes"), QStringLiteral("junk"));
     QCOMPARE(f.w->autosave->interval_minutes(), 3);
+}
+
+// The write runs on a thread of its own; its outcome reaches the window
+// through the event loop. A change made while it is in flight is not
+// counted as written.
+void tst_autosave::outcome_comes_back_queued()
+{
+    fixture f;
+    QVERIFY(f.w->open_file(f.design()));
+    f.clear_board();
+    QVERIFY(f.w->autosave->save_now());
+    QVERIFY(f.w->autosave->writing());
+    QVERIFY(f.w->add_project_document(0, QStringLiteral("Extra Sheet")));   // a change while it is written
+    QVERIFY(f.w->autosave->save_now());   // no second write: it waits for its turn
+    QTRY_VERIFY(!f.w->autosave->writing());
+    QVERIFY(QFileInfo::exists(f.beside()));
+    QCOMPARE(QDir::cleanPath(f.w->autosave->written()), QDir::cleanPath(f.beside()));
+    QVERIFY2(f.w->autosave->pending(), "the new sheet is not in the recovery file");
+    myProject p;
+    int type = 0;
+    QVERIFY(read_file(f.beside(), p, type));
+    QVERIFY(p.board);
+    QCOMPARE(p.board->scene.size(), 0);   // written as it was when the write began
+
+    QVERIFY(f.autosave());
+    QVERIFY(!f.w->autosave->pending());
+    myProject q;
+    QVERIFY(read_file(f.beside(), q, type));
+    QCOMPARE(q.schematics.size(), p.schematics.size() + 1);
+    QVERIFY(f.state.reporter.messages.isEmpty());
+}
+
+void tst_autosave::write_in_flight_at_close_and_quit_data()
+{
+    QTest::addColumn<bool>("close");   // the file closed (changes given up), or the program ends
+    QTest::newRow("close") << true;
+    QTest::newRow("quit") << false;
+}
+
+// Closing waits for the write in flight, so the recovery file it removes
+// does not come back; ending the program waits for it too, so the recovery
+// file is whole.
+void tst_autosave::write_in_flight_at_close_and_quit()
+{
+    QFETCH(bool, close);
+    fixture f;
+    QVERIFY(f.w->open_file(f.design()));
+    f.clear_board();
+    QVERIFY(f.w->autosave->save_now());
+    QVERIFY(f.w->autosave->writing());
+    if (close) {
+        f.state.reporter.answers << QStringLiteral("&No");
+        f.w->file_close();
+        QVERIFY(!f.w->autosave->writing());
+        QTest::qWait(50);
+        QVERIFY(!QFileInfo::exists(f.beside()));
+        return;
+    }
+    f.w.reset();   // the window goes as the program ends
+    QByteArray xml;
+    QVERIFY(decode_container(f.read(f.beside()), xml));
+    myProject p;
+    int type = 0;
+    QVERIFY(read_file(f.beside(), p, type));
+    QCOMPARE(p.board->scene.size(), 0);
+}
+
+// A write that fails says so on the status bar once its outcome is back on
+// the interface thread, and the work stays pending for the next try.
+void tst_autosave::failed_write_on_status_bar()
+{
+    fixture f;
+    QVERIFY(f.w->open_file(f.design()));
+    QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral(".board.mvx~autosave")));   // in the way
+    f.clear_board();
+    QVERIFY(f.w->autosave->save_now());
+    QTRY_VERIFY(!f.w->autosave->writing());
+    QVERIFY2(f.w->statusBar()->currentMessage().startsWith(QStringLiteral("Cannot write the recovery file ")),
+             qPrintable(f.w->statusBar()->currentMessage()));
+    QVERIFY(f.w->statusBar()->currentMessage().contains(QDir::toNativeSeparators(f.beside())));
+    QVERIFY(f.w->autosave->pending());
+    QVERIFY(!f.w->autosave->wait_for_write());   // the last write failed
+    QVERIFY(f.w->autosave->written().isEmpty());
+    QVERIFY(QFileInfo(f.beside()).isDir());
+
+    // Out of the way, the next try writes it.
+    QVERIFY(QDir(f.dir.path()).rmdir(QStringLiteral(".board.mvx~autosave")));
+    QVERIFY(f.autosave());
+    QVERIFY(QFileInfo(f.beside()).isFile());
+    QVERIFY(!f.w->autosave->pending());
 }
 
 QTEST_MAIN(tst_autosave)

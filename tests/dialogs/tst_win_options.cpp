@@ -24,9 +24,11 @@ void tst_win_options::ok_data()
     QTest::addColumn<bool>("up");
     QTest::addColumn<bool>("choose_down");
     QTest::addColumn<QString>("language_after");
-    QTest::newRow("down") << "English" << true << true << "English";
-    QTest::newRow("unchanged, written again") << "English" << false << false << "English";
-    QTest::newRow("language not offered") << "Deutsch" << true << false << "";
+    QTest::addColumn<bool>("choose_english");
+    QTest::newRow("down") << "English" << true << true << "English" << false;
+    QTest::newRow("unchanged, written again") << "English" << false << false << "English" << false;
+    QTest::newRow("language not offered, left alone") << "Deutsch" << true << false << "Deutsch" << false;
+    QTest::newRow("language not offered, English chosen") << "Deutsch" << true << false << "English" << true;
 }
 
 void tst_win_options::ok()
@@ -35,6 +37,7 @@ void tst_win_options::ok()
     QFETCH(bool, up);
     QFETCH(bool, choose_down);
     QFETCH(QString, language_after);
+    QFETCH(bool, choose_english);
     test_state state;
     settings_sandbox::clear();
     QSettings store(QStringLiteral("Varno"), QStringLiteral("Molvex"));
@@ -48,6 +51,8 @@ void tst_win_options::ok()
     QCOMPARE(d.down_button->isChecked(), !up);
     if (choose_down)
         d.down_button->setChecked(true);
+    if (choose_english)
+        d.language_box->setCurrentIndex(0);
     d.accept();
     const bool expect_up = up && !choose_down;
     QCOMPARE(globals().y_axis_is_up, expect_up);

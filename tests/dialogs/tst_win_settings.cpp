@@ -57,6 +57,8 @@ private slots:
     void grid_size_read_with_comma();
     void grid_unit_switch_keeps_entry();
     void artistic_grid_off_list();
+    void untouched_ok_keeps_values_data();
+    void untouched_ok_keeps_values();
     void font_pad_and_via();
     void colour_change_and_cancel();
     void page0_writes_general_defaults_only();
@@ -222,8 +224,15 @@ void tst_win_settings::artistic_grid_off_list()
 {
     test_state state;
     globals().settings.live.SCH_artistic_grid = 3000;
+    {
+        // Off the list: no entry shown, and Ok left alone keeps the grid.
+        win_settings d(nullptr, flags, 2, &store());
+        QCOMPARE(d.artistic_box->currentIndex(), -1);
+        d.accept();
+        QCOMPARE(live().SCH_artistic_grid, 3000.0);
+    }
     win_settings d(nullptr, flags, 2, &store());
-    QCOMPARE(d.artistic_box->currentIndex(), 0);
+    d.artistic_box->setCurrentIndex(0);   // the first entry picked
     d.accept();
     QCOMPARE(live().SCH_artistic_grid, 10000.0);
 
@@ -442,6 +451,52 @@ void tst_win_settings::hover_highlight()
     QCursor::setPos(d.ok_button->mapToGlobal(d.ok_button->rect().center()));
     QTRY_VERIFY_WITH_TIMEOUT(!t->item(2, 1)->isSelected(), 1000);
     QCOMPARE(d.hover(), win_settings::hover_target());
+}
+
+// Ok on a page left alone writes nothing back: a grid size finer than the
+// box shows (six digits) stays as it was, on the open file's page and on the
+// general defaults. A value the user changes on the same page is written,
+// and only that one.
+void tst_win_settings::untouched_ok_keeps_values_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::newRow("open file's grid page") << 6;
+    QTest::newRow("general defaults") << 0;
+}
+
+void tst_win_settings::untouched_ok_keeps_values()
+{
+    QFETCH(int, page);
+    test_state state;
+    const double fine = 0.1234567;
+    auto stored = [&]() -> QVariant {
+        return page == 0 ? store().value(QStringLiteral("PCB_grid_size")) : QVariant(live().PCB_grid_size);
+    };
+    if (page == 0)
+        store().setValue(QStringLiteral("PCB_grid_size"), fine);
+    else
+        globals().settings.live.PCB_grid_size = fine;
+    bool visible = false;
+    {
+        win_settings d(nullptr, flags, page, &store());
+        QCOMPARE(d.grid_size_box->currentText(), QStringLiteral("0.123457"));
+        visible = d.grid_visible->isChecked();
+        d.accept();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(stored().toDouble(), fine);
+
+    win_settings d(nullptr, flags, page, &store());
+    d.grid_visible->setChecked(!visible);
+    d.accept();
+    QCOMPARE(stored().toDouble(), fine);
+    QCOMPARE(page == 0 ? store().value(QStringLiteral("PCB_grid_visible")).toBool() : live().PCB_grid_visible, !visible);
+
+    // Typed, the box's text is what is written.
+    win_settings typed(nullptr, flags, page, &store());
+    typed.grid_size_box->setEditText(QStringLiteral("0.25"));
+    typed.accept();
+    QCOMPARE(stored().toDouble(), 0.25);
 }
 
 QTEST_MAIN(tst_win_settings)

@@ -4,6 +4,7 @@
 // unreadable one left where it is.
 #include "io/file_format.h"
 #include "io/recovery.h"
+#include "io/recovery_writer.h"
 #include "model/document.h"
 #include "model/globals.h"
 #include "support/test_support.h"
@@ -13,6 +14,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -58,6 +62,10 @@ private slots:
     void removed_with_companion();
     void newer_only();
     void unreadable_is_kept();
+    void written_on_a_thread_of_its_own();
+    void write_in_flight_finished_at_the_end();
+    void failed_write_reported_data();
+    void failed_write_reported();
 };
 
 void tst_recovery::places_data()
@@ -192,6 +200,103 @@ void tst_recovery::unreadable_is_kept()
     QVERIFY(!read_file(found[0].recovery, project, type));
     QCOMPARE(state.reporter.messages.size(), 1);
     QVERIFY(QFileInfo::exists(rec));
+}
+
+// The text is packed and written on another thread; the result is taken in
+// by wait() on the caller's thread, and one write runs at a time.
+void tst_recovery::written_on_a_thread_of_its_own()
+{
+    test_state state;
+    QTemporaryDir dir;
+    QByteArray xml;
+    QVERIFY(!example_container(&xml).isEmpty());
+    const QString design = dir.filePath(QStringLiteral("board.mvx"));
+    const QString recovery = dir.filePath(QStringLiteral(".board.mvx~autosave"));
+    recovery_writer writer;
+    QVERIFY(!writer.busy());
+    QCOMPARE(writer.wait().recovery, QString());   // nothing to wait for
+    std::atomic<bool> finished{false};
+    std::thread::id where;
+    QVERIFY(writer.start(recovery, design, xml, [&] {
+        where = std::this_thread::get_id();
+        finished = true;
+    }));
+    QVERIFY(writer.busy());
+    QVERIFY2(!writer.start(recovery, design, QByteArray("<other/>")), "a second write while one is in flight");
+    const recovery_write_result r = writer.wait();
+    QVERIFY(finished);
+    QVERIFY(where != std::this_thread::get_id());
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.recovery, recovery);
+    QVERIFY(!writer.busy());
+    QByteArray back;
+    QVERIFY(decode_container(read_all(recovery), back));
+    QCOMPARE(back, xml);   // the refused second text never reached the file
+
+    // Collected, the writer takes the next one.
+    QVERIFY(writer.start(recovery, design, xml + "\n"));
+    QVERIFY(writer.wait().ok);
+    QVERIFY(decode_container(read_all(recovery), back));
+    QCOMPARE(back, xml + "\n");
+}
+
+// A writer that ends with a write in flight (the program quitting) finishes
+// it: the file is whole and opens.
+void tst_recovery::write_in_flight_finished_at_the_end()
+{
+    test_state state;
+    QTemporaryDir dir;
+    QByteArray xml;
+    QVERIFY(!example_container(&xml).isEmpty());
+    const QString design = dir.filePath(QStringLiteral("board.mvx"));
+    const QString recovery = recovery_path(design, QString(), dir.filePath(QStringLiteral("recovery")));
+    {
+        auto writer = std::make_unique<recovery_writer>();
+        QVERIFY(writer->start(recovery, design, xml));
+        QVERIFY(writer->busy());
+    }   // destroyed without wait()
+    QByteArray back;
+    QVERIFY(decode_container(read_all(recovery), back));
+    QCOMPARE(back, xml);
+    myProject p;
+    int type = 0;
+    QVERIFY(read_file(recovery, p, type));
+    QVERIFY(state.reporter.messages.isEmpty());
+}
+
+// A write that fails says why and leaves the older recovery file as it was.
+void tst_recovery::failed_write_reported_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("over the design") << 0;
+    QTest::newRow("folder cannot be made") << 1;
+    QTest::newRow("a folder where the file goes") << 2;
+}
+
+void tst_recovery::failed_write_reported()
+{
+    QFETCH(int, how);
+    test_state state;
+    QTemporaryDir dir;
+    QByteArray xml;
+    QVERIFY(!example_container(&xml).isEmpty());
+    const QString design = dir.filePath(QStringLiteral("board.mvx"));
+    QVERIFY(write_all(design, "the design"));
+    QString recovery = dir.filePath(QStringLiteral(".board.mvx~autosave"));
+    if (how == 0)
+        recovery = design;
+    else if (how == 1)
+        recovery = dir.filePath(QStringLiteral("board.mvx/inside/.x~autosave"));   // below a plain file
+    else
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral(".board.mvx~autosave")));
+    recovery_writer writer;
+    QVERIFY(writer.start(recovery, design, xml));
+    const recovery_write_result r = writer.wait();
+    QVERIFY(!r.ok);
+    QVERIFY(!r.error.isEmpty());
+    QCOMPARE(r.recovery, recovery);
+    QCOMPARE(read_all(design), QByteArray("the design"));
+    QVERIFY(state.reporter.messages.isEmpty());   // the caller reports, not the thread
 }
 
 QTEST_GUILESS_MAIN(tst_recovery)

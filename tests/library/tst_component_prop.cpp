@@ -177,6 +177,8 @@ private slots:
     void browse_fits_rule_data();
     void browse_fits_rule();
     void undo_and_redo_without_a_window();
+    void untouched_ok_keeps_values_data();
+    void untouched_ok_keeps_values();
 
 private:
     QTemporaryDir dir_;
@@ -588,6 +590,72 @@ void tst_component_prop::undo_and_redo_without_a_window()
     stack.redo();
     QCOMPARE(gates[2]->ident, QStringLiteral("U4"));
     g.current_document = nullptr;
+}
+
+// Ok on a dialog left alone changes nothing, whatever the stored texts hold:
+// blanks, a line break, a text longer than a field shows, an alias of two
+// words, an ident another component has too (as a file may hold). A field
+// the user does edit is taken as typed.
+void tst_component_prop::untouched_ok_keeps_values_data()
+{
+    QTest::addColumn<bool>("symbol_file");
+    QTest::addColumn<QString>("alias");
+    QTest::addColumn<QString>("ident");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("footprint");
+    const QString longer(40000, QLatin1Char('k'));   // beyond what a field holds
+    QTest::newRow("blanks") << false << "U" << " U1 " << "  10k " << " lib/ R.pff ";
+    QTest::newRow("line break") << false << "U" << "U1" << "10k\n5%" << "a\nb.pff";
+    QTest::newRow("long value") << false << "U" << "U1" << longer << "";
+    QTest::newRow("ident shared with another part") << false << "U" << "R1" << "1k" << "";
+    QTest::newRow("empty ident and value") << false << "U" << "" << "" << "";
+    QTest::newRow("alias of two words") << true << "My Part" << "U***" << "" << "";
+    QTest::newRow("alias with blanks") << true << " RN " << "U***" << "" << "";
+}
+
+void tst_component_prop::untouched_ok_keeps_values()
+{
+    QFETCH(bool, symbol_file);
+    QFETCH(QString, alias);
+    QFETCH(QString, ident);
+    QFETCH(QString, value);
+    QFETCH(QString, footprint);
+    fixture f(symbol_file);
+    if (!symbol_file) {
+        myComponent *other = f.sheet->create_component();
+        other->ident = QStringLiteral("R1");
+        other->idstamp = 9;
+        f.sheet->components.append(other);
+        f.c->value = value;
+        f.c->footprint_link = footprint;
+    }
+    f.c->alias = alias;
+    f.c->ident = ident;
+    {
+        auto d = f.dialog(symbol_file);
+        d->accept();
+        QCOMPARE(d->result(), int(QDialog::Accepted));
+        QVERIFY2(!d->changed(), "Ok on an untouched dialog is no change");
+        QCOMPARE(d->results().alias, alias);
+        QCOMPARE(d->results().ident, ident);
+        QCOMPARE(d->results().value, f.c->value);
+        QCOMPARE(d->results().footprint_link, f.c->footprint_link);
+        QVERIFY(f.warnings().isEmpty());
+    }
+    // Edited, a field gives what was typed.
+    auto d = f.dialog(symbol_file);
+    if (symbol_file) {
+        d->alias_combo->setEditText(QStringLiteral(" Q  fet"));
+        d->accept();
+        QCOMPARE(d->results().alias, QStringLiteral("Q"));
+    } else {
+        d->value_edit->setText(QStringLiteral(" 22k "));
+        d->accept();
+        QCOMPARE(d->results().value, QStringLiteral(" 22k "));
+        QCOMPARE(d->results().ident, ident);   // left alone
+    }
+    QCOMPARE(d->result(), int(QDialog::Accepted));
+    QVERIFY(d->changed());
 }
 
 QTEST_MAIN(tst_component_prop)

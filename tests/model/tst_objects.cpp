@@ -159,7 +159,7 @@ void tst_objects::creation_defaults()
     QCOMPARE(o.bounding_rect, QRect(0, 0, 0, 0));
     QVERIFY(!o.component && !o.node1 && !o.node2);
     QVERIFY(o.points.isEmpty() && o.text.isEmpty());
-    QCOMPARE(int(o.text_position), 0);
+    QCOMPARE(o.text_position, 'R');   // drawn and saved as the reader would give it
 
     myObject t(OBJ_WIRE);
     set_text_defaults(t);
@@ -174,6 +174,17 @@ void tst_objects::creation_defaults()
     node_data n(12, -34);
     QCOMPARE(QPoint(n.x, n.y), QPoint(12, -34));
     QVERIFY(n.text.isEmpty() && !n.owner && n.connections.isEmpty() && n.net == 0);
+
+    // A node's serial is its own: a copy draws a new one, and assigning
+    // another node's values keeps it.
+    node_data k(5, 6);
+    node_data m(k);
+    QCOMPARE(m.x, 5);
+    QVERIFY(m.serial.value() != k.serial.value());
+    const unsigned long long own = m.serial.value();
+    m = node_data(7, 8);
+    QCOMPARE(m.x, 7);
+    QCOMPARE(m.serial.value(), own);
 }
 
 void tst_objects::kind_names()

@@ -6,10 +6,25 @@
 #include "rules/ratsnest.h"
 #include "support/test_support.h"
 #include <QHash>
+#include <QSet>
 #include <QtTest>
 #include <cmath>
 
 namespace {
+
+// The end naming node of board (its place found by a search).
+ratsnest_end end_of(const myDocument &board, const node_data *node)
+{
+    return ratsnest_end_at(node, board.nodes.indexOf(const_cast<node_data *>(node)));
+}
+
+// The two nodes of a line, which must not be stale.
+std::pair<node_data *, node_data *> nodes_of(const myDocument &board, const ratsnest_line &l)
+{
+    node_data *a = nullptr, *b = nullptr;
+    ratsnest_nodes(board, l, a, b);
+    return {a, b};
+}
 
 // The growing tree over islands exactly as written: nets 1 .. the largest pad net, pads
 // in scene order, the first strictly smallest pair of (u in U, c in C) wins.
@@ -49,7 +64,7 @@ ratsnest literal_growing_tree(myDocument &board)
                         bc = b;
                     }
                 }
-            out.push_back({n, bu->node1, bc->node1});
+            out.push_back({n, end_of(board, bu->node1), end_of(board, bc->node1)});
             move_island(bu->island);
         }
     }
@@ -72,7 +87,10 @@ bool spans_every_net(const myDocument &board, const ratsnest &lines)
         std::function<int(int)> find = [&](int a) { return parent.value(a, a) == a ? a : find(parent.value(a)); };
         for (const ratsnest_line &l : lines)
             if (l.net == it.key()) {
-                const int a = find(island.value(l.a)), b = find(island.value(l.b));
+                const auto ends = nodes_of(board, l);
+                if (!ends.first)
+                    return false;   // a stale line
+                const int a = find(island.value(ends.first)), b = find(island.value(ends.second));
                 if (a == b)
                     return false;   // a line inside one island, or a cycle
                 parent.insert(a, b);
@@ -112,6 +130,8 @@ private slots:
     void equals_literal_growing_tree();
     void wired_net_has_no_line();
     void huge_net_numbers();
+    void stale_line_data();
+    void stale_line();
 
 private:
     std::unique_ptr<test_state> state_;
@@ -141,7 +161,7 @@ void tst_ratsnest::equals_literal_growing_tree()
     const ratsnest expected = literal_growing_tree(b.doc);
     const ratsnest fast = compute_ratsnest(b.doc);
     QCOMPARE(fast.size(), expected.size());
-    QVERIFY(std::abs(ratsnest_length(fast) - ratsnest_length(expected)) <= 1e-6 * (1 + ratsnest_length(expected)));
+    QVERIFY(std::abs(ratsnest_length(b.doc, fast) - ratsnest_length(b.doc, expected)) <= 1e-6 * (1 + ratsnest_length(b.doc, expected)));
     QVERIFY(spans_every_net(b.doc, fast));
     // Per net too: a shorter tree on one net cannot hide a longer one on another.
     for (int net = 1; net <= 4; ++net) {
@@ -152,7 +172,7 @@ void tst_ratsnest::equals_literal_growing_tree()
         for (const ratsnest_line &l : expected)
             if (l.net == net)
                 e.push_back(l);
-        QVERIFY2(std::abs(ratsnest_length(a) - ratsnest_length(e)) <= 1e-6 * (1 + ratsnest_length(e)),
+        QVERIFY2(std::abs(ratsnest_length(b.doc, a) - ratsnest_length(b.doc, e)) <= 1e-6 * (1 + ratsnest_length(b.doc, e)),
                  qPrintable(QStringLiteral("net %1").arg(net)));
     }
 }
@@ -168,7 +188,8 @@ void tst_ratsnest::wired_net_has_no_line()
     recompute_board_nets(b.doc, true);
     ratsnest lines = compute_ratsnest(b.doc);
     QCOMPARE(int(lines.size()), 1);   // the third pad of net 1; net 2 has one pad
-    const QSet<node_data *> ends{lines[0].a, lines[0].b};
+    const auto nodes = nodes_of(b.doc, lines[0]);
+    const QSet<node_data *> ends{nodes.first, nodes.second};
     QCOMPARE(ends, (QSet<node_data *>{p2->node1, p3->node1}));   // by the closest pads
     const net_counts c = count_nets(b.doc);
     QCOMPARE(c.pads, 4);
@@ -198,6 +219,58 @@ void tst_ratsnest::huge_net_numbers()
     const net_counts c = count_nets(b.doc);
     QCOMPARE(c.nets, 2);
     QCOMPARE(c.connections, 3);
+}
+
+
+// A line kept across an edit that takes its pad's node off the board, gives
+// it another net or puts another node in its place names no node: it is
+// neither followed nor counted. A line untouched by the edit still is.
+void tst_ratsnest::stale_line_data()
+{
+    QTest::addColumn<int>("edit");
+    QTest::addRow("node taken off the board") << 0;
+    QTest::addRow("node on another net") << 1;
+    QTest::addRow("a copy of the node in its place") << 2;
+    QTest::addRow("an earlier node removed, the list shifts") << 3;   // every line goes stale
+}
+
+void tst_ratsnest::stale_line()
+{
+    QFETCH(int, edit);
+    board_builder b;
+    node_data *free_node = b.node(5, 5);   // first in the node list
+    myObject *q1 = b.pad(0, 90000, 3000, 3000, 0, 2);
+    myObject *q2 = b.pad(30000, 90000, 3000, 3000, 0, 2);
+    myObject *p1 = b.pad(0, 0, 3000, 3000, 0, 1);
+    myObject *p2 = b.pad(50000, 0, 3000, 3000, 0, 1);   // last in the node list
+    recompute_board_nets(b.doc, true);
+    const ratsnest lines = compute_ratsnest(b.doc);
+    QCOMPARE(int(lines.size()), 2);
+    QCOMPARE(lines[0].net, 1);
+    QCOMPARE(ratsnest_length(b.doc, lines), 50000.0 + 30000.0);
+
+    node_data copy;
+    switch (edit) {
+    case 0: b.doc.nodes.removeAll(p2->node1); break;
+    case 1: p1->node1->net = 3; break;
+    case 2:
+        copy = *p2->node1;
+        b.doc.nodes[b.doc.nodes.indexOf(p2->node1)] = &copy;
+        break;
+    case 3: b.doc.nodes.removeAll(free_node); break;
+    }
+    node_data *a = p1->node1, *c = p1->node1;
+    QVERIFY(!ratsnest_nodes(b.doc, lines[0], a, c));
+    QVERIFY(!a && !c);
+    if (edit == 3) {
+        // Every node moved up one place: both lines are stale.
+        QVERIFY(!ratsnest_nodes(b.doc, lines[1], a, c));
+        QCOMPARE(ratsnest_length(b.doc, lines), 0.0);
+    } else {
+        QVERIFY(ratsnest_nodes(b.doc, lines[1], a, c));
+        QCOMPARE((QSet<node_data *>{a, c}), (QSet<node_data *>{q1->node1, q2->node1}));
+        QCOMPARE(ratsnest_length(b.doc, lines), 30000.0);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_ratsnest)
