@@ -87,7 +87,7 @@ void win_main::documents_clean_up()
         if (answer == 0) {
             QUndoStack *stack = view->undo_stack();
             stack->beginMacro(tr("Clean Up"));
-            stack->push(new delete_selection(doc));
+            stack->push(new delete_selection(*doc));
             stack->endMacro();
         } else if (answer == 1) {
             deselect_all(doc);

@@ -35,7 +35,7 @@ void win_main::run_component_properties(myComponent *c, bool alias_mode)
         return;
     {
         myGraphicsView::updates_paused paused(view);
-        stack->push(new change_component_prop(dialog.results()));
+        stack->push(new change_component_prop(*view->document(), dialog.results()));
     }
     repaint_document();
 }

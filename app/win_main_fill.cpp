@@ -95,7 +95,7 @@ int win_main::fill_current_board(bool only_stale)
         doc->groundplanes_unfilled = true;   // Fill Ground Planes refills a current fill as well
         how = refill_for_output(g.project.get(), *doc, current_reporter(),
                                 [&](qint64 done, qint64 total) { return shown->advance(done, total); },
-                                [&](node_data *n, int net) { command->add(new change_pad_net_id(net, n)); });
+                                [&](node_data *n, int net) { command->add(new change_pad_net_id(*doc, net, n)); });
         if (how == output_fill::cancelled) {
             command->undo();
         } else {

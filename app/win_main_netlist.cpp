@@ -76,15 +76,15 @@ public:
     }
     void set_ident_and_value(myComponent *footprint, const QString &ident, const QString &value) override
     {
-        macro_.add(new change_component_ident_and_value(footprint, ident, value));
+        macro_.add(new change_component_ident_and_value(board_, footprint, ident, value));
     }
     myComponent *add_footprint(myComponent *schematic, myDocument &scratch) override
     {
-        auto *c = new ::add_footprint(schematic, &scratch);
+        auto *c = new ::add_footprint(board_, schematic, &scratch);
         macro_.add(c);
         return c->footprint();
     }
-    void set_pad_net(node_data *pad_node, int net) override { macro_.add(new change_pad_net_id(net, pad_node)); }
+    void set_pad_net(node_data *pad_node, int net) override { macro_.add(new change_pad_net_id(board_, net, pad_node)); }
     void delete_objects(const QList<myObject *> &objects) override
     {
         for (myObject *o : objects)
@@ -98,9 +98,9 @@ private:
     {
         rebuild_selected_nodes(&board_);
         mark_track_runs(board_);
-        macro_.add(new delete_clean_up());
+        macro_.add(new delete_clean_up(board_));
         rebuild_selected_nodes(&board_);
-        macro_.add(new delete_selection());
+        macro_.add(new delete_selection(board_));
     }
     myDocument &board_;
     netlist_macro &macro_;

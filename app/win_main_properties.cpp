@@ -26,7 +26,7 @@ bool edit_object(win_main *parent, myGraphicsView &view, myObject *o, const QStr
         myGraphicsView::updates_paused pause(&view);
         QUndoStack *stack = view.undo_stack();
         stack->beginMacro(macro_text);
-        stack->push(new change_obj_prop(o, dialog.values));
+        stack->push(new change_obj_prop(*view.document(), o, dialog.values));
         stack->endMacro();
     }
     view.viewport()->update();

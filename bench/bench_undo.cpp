@@ -68,7 +68,7 @@ void delete_everything(benchmark::State &state, const char *name)
         return;
     }
     select_all(b->view.get());
-    delete_selection cmd;
+    delete_selection cmd(*b->project->board);
     for (auto _ : state) {
         cmd.redo();
         cmd.undo();

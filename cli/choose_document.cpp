@@ -46,7 +46,23 @@ myDocument *choose_document(myProject &project, const QString &which, QString &e
 }
 
 
+myDocument *first_board(myProject &project, QString &error)
+{
+    for (const project_entry &e : project.entries)
+        if (e.doc && !e.doc->is_schematic)
+            return e.doc;
+    error = QStringLiteral("The file holds no board.");
+    return nullptr;
+}
+
 myDocument *open_document(const QString &file, const QString &which)
+{
+    return open_document(file, [&which](myProject &project, QString &error) {
+        return choose_document(project, which, error);
+    });
+}
+
+myDocument *open_document(const QString &file, const document_chooser &choose)
 {
     app_state &g = globals();
     if (!load_vector_font()) {
@@ -58,7 +74,7 @@ myDocument *open_document(const QString &file, const QString &which)
     if (!read_file(file, *project, type))
         return nullptr;
     QString error;
-    myDocument *doc = choose_document(*project, which, error);
+    myDocument *doc = choose(*project, error);
     if (!doc) {
         cli_fail(error);
         return nullptr;

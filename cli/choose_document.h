@@ -1,6 +1,7 @@
 #pragma once
 // The schematic or board a molvex-cli command works on.
 #include <QString>
+#include <functional>
 
 struct myDocument;
 class myProject;
@@ -10,10 +11,19 @@ class myProject;
 // holds something. nullptr with error set when there is none.
 myDocument *choose_document(myProject &project, const QString &which, QString &error);
 
-// Reads `file` with the font loaded and makes the document named by `which`
-// the current one of the open file, as in the program (pages numbered).
-// On failure prints the program's message and answers nullptr.
+// Picks the document a command works on from a file just read; nullptr with
+// error set when the file holds none that fits.
+using document_chooser = std::function<myDocument *(myProject &project, QString &error)>;
+
+// Reads `file` with the font loaded and makes the document `choose` picks the
+// current one of the open file, as in the program (pages numbered). On
+// failure prints the program's message (or the chooser's error) and answers
+// nullptr. Every command that paints or plots one document opens it here.
+myDocument *open_document(const QString &file, const document_chooser &choose);
+// The same with the document named by `which` (choose_document).
 myDocument *open_document(const QString &file, const QString &which);
+// The first board of the file; "The file holds no board." when it has none.
+myDocument *first_board(myProject &project, QString &error);
 
 // Reads a project with the program's font (texts on copper count stroke by
 // stroke), finds its board and pairs its footprints with their schematic

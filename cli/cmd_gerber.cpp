@@ -82,27 +82,14 @@ int run_gerber(const QStringList &args)
     if (files[0].isEmpty() || files[1].isEmpty())
         return usage();
 
-    app_state &g = globals();
-    if (!load_vector_font())
-        return cli_fail(QStringLiteral("Can't load internal vector font in:\n%1").arg(g.vector_font_dir));
-    auto project = std::make_unique<myProject>();
-    int type = FILE_NONE;
-    if (!read_file(files[0], *project, type))
-        return 1;
-    myDocument *board = nullptr;
-    for (const project_entry &e : project->entries)
-        if (e.doc && !e.doc->is_schematic) {
-            board = e.doc;
-            break;
-        }
+    myDocument *board = open_document(files[0], first_board);
     if (!board)
-        return cli_fail(QStringLiteral("The file holds no board."));
+        return 1;
     // Only a board that can be plotted makes its folder.
     if (!cli_make_output_folder(files[1]))
         return 1;
-    g.open_file_type = type;
-    g.project = std::move(project);
-    g.current_document = board;
+    app_state &g = globals();
+    const int type = g.open_file_type;
 
     reporter &rep = current_reporter();
     // Out-of-date planes are filled anew first: no plot shows an old fill.

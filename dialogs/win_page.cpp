@@ -67,7 +67,7 @@ void win_page::accept()
         const bool updates = view && view->updatesEnabled();
         if (view)
             view->setUpdatesEnabled(false);
-        stack_->push(new change_page_and_labelling(after));
+        stack_->push(new change_page_and_labelling(*doc_, after));
         if (view)
             view->setUpdatesEnabled(updates);
     }

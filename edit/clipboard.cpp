@@ -252,20 +252,20 @@ record_lists place_records(myGraphicsView &view, const record_lists &set, bool k
     const bool library = g.open_file_type == FILE_SYMBOL || g.open_file_type == FILE_FOOTPRINT;
     record_lists placed = copy_records(set, *doc);
     for (node_data *n : placed.nodes)
-        stack->push(new add_node(n, doc));
+        stack->push(new add_node(*doc, n));
     for (myObject *o : placed.objects) {
         if (library && (o->kind == OBJ_PIN || o->kind == OBJ_PAD)) {
             o->text = QString::number(o->number);
             o->refresh(doc);
         }
-        stack->push(new add_object(o, doc));
+        stack->push(new add_object(*doc, o));
     }
     for (myComponent *c : placed.components) {
         if (!keep_idstamps) {
             const int stamp = ++g.highest_idstamp;
             c->idstamp = doc->is_schematic ? stamp : -stamp;
         }
-        stack->push(new add_component(c, doc));
+        stack->push(new add_component(*doc, c));
     }
     // Only the placed records are selected (new to the lists: appended
     // without a search).
@@ -383,7 +383,7 @@ bool cut_selection(myGraphicsView &view)
     QUndoStack *stack = view.undo_stack();
     stack->beginMacro(text("Cut"));
     prepare_selection(view);
-    stack->push(new delete_selection(doc));
+    stack->push(new delete_selection(*doc));
     stack->push(new clipboard_clear);
     stack->endMacro();
     globals().highlight_active = false;

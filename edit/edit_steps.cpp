@@ -86,7 +86,7 @@ void schematic_disconnection(myGraphicsView &view)
         const bool differs = std::any_of(own->connections.begin(), own->connections.end(),
                                          [owner](const myObject *w) { return w && w->selected != owner->selected; });
         if (differs)
-            stack->push(new disconnect_pin(owner));
+            stack->push(new disconnect_pin(*doc, owner));
     }
     rebuild_selected_nodes(doc);
     globals().tools.gesture_prepared = true;
@@ -97,7 +97,7 @@ void board_rip_up(myGraphicsView &view)
     myDocument *doc = view.document();
     mark_track_runs(*doc);
     globals().tools.gesture_prepared = true;
-    view.undo_stack()->push(new delete_clean_up());
+    view.undo_stack()->push(new delete_clean_up(*doc));
     rebuild_selected_nodes(doc);
 }
 
@@ -121,7 +121,7 @@ void automatic_join(myGraphicsView &view)
         if (!doc->nodes.contains(n))
             continue;
         if (node_data *m = join_partner(*doc, n)) {
-            view.undo_stack()->push(new join_node(n, m));
+            view.undo_stack()->push(new join_node(*doc, n, m));
             joined = true;
         }
     }
@@ -159,23 +159,23 @@ void commit_drag_or_move(myGraphicsView &view, int dx, int dy, bool drag, bool m
     const QList<myObject *> objects = doc->selection;
     for (myObject *o : objects) {
         if (o->kind == OBJ_WIRE) {
-            stack->push(new select_obj(o));
+            stack->push(new select_obj(*doc, o));
         } else if (o->kind == OBJ_VIA) {
             if (o->node1)
                 for (myObject *w : o->node1->connections)
-                    stack->push(new select_obj(w));
+                    stack->push(new select_obj(*doc, w));
         } else if (o->moving) {
-            stack->push(new move_obj(dx, dy, o));
+            stack->push(new move_obj(*doc, dx, dy, o));
         }
     }
     const QList<myComponent *> components = doc->selected_components;
     for (myComponent *c : components)
-        stack->push(new move_comp(dx, dy, c));
+        stack->push(new move_comp(*doc, dx, dy, c));
     const QList<node_data *> nodes = doc->selected_nodes;
     for (node_data *n : nodes) {
         const bool moves = n->owner ? n->owner->moving : all_selected(n->connections);
         if (moves)
-            stack->push(new connection_move_node(dx, dy, n));
+            stack->push(new connection_move_node(*doc, dx, dy, n));
     }
     automatic_join(view);
     stack->endMacro();

@@ -60,18 +60,17 @@ void turn_selection(myGraphicsView &view, bool rotate, bool flag, const QString 
     QUndoStack *stack = view.undo_stack();
     stack->beginMacro(macro_text);
     prepare_selection(view);
+    const transform_step step = rotate ? transform_step::turned(c.x(), c.y(), flag)
+                                       : transform_step::mirrored(c.x(), c.y(), flag);
     const QList<node_data *> nodes = doc->selected_nodes;
     for (node_data *n : nodes)
-        stack->push(rotate ? static_cast<QUndoCommand *>(new rotate_node(c.x(), c.y(), n, flag))
-                           : new mirror_node(c.x(), c.y(), n, flag));
+        stack->push(new node_transform(*doc, n, step));
     const QList<myObject *> objects = doc->selection;
     for (myObject *o : objects)
-        stack->push(rotate ? static_cast<QUndoCommand *>(new rotate_obj(c.x(), c.y(), o, flag))
-                           : new mirror_obj(c.x(), c.y(), o, flag));
+        stack->push(new object_transform(*doc, o, step));
     const QList<myComponent *> components = doc->selected_components;
     for (myComponent *k : components)
-        stack->push(rotate ? static_cast<QUndoCommand *>(new rotate_comp(c.x(), c.y(), k, flag))
-                           : new mirror_comp(c.x(), c.y(), k, flag));
+        stack->push(new component_transform(*doc, k, step));
     automatic_join(view);
     stack->endMacro();
 }
@@ -117,7 +116,7 @@ void change_side_of_selection(myGraphicsView &view, const QString &macro_text)
     board_rip_up(view);
     const QList<myComponent *> components = doc->selected_components;
     for (myComponent *k : components)
-        stack->push(new change_footprint_side(k));
+        stack->push(new change_footprint_side(*doc, k));
     stack->endMacro();
 }
 
@@ -131,7 +130,7 @@ void set_width_of_selection(myGraphicsView &view, double width, const QString &m
     stack->beginMacro(macro_text);
     const QList<myObject *> objects = doc->selection;
     for (myObject *o : objects)
-        stack->push(new change_wire_width(o, width, doc));
+        stack->push(new change_wire_width(*doc, o, width));
     stack->endMacro();
 }
 
@@ -156,7 +155,7 @@ bool delete_selected(myGraphicsView &view)
     QUndoStack *stack = view.undo_stack();
     stack->beginMacro(text("Delete"));
     prepare_selection(view);
-    stack->push(new delete_selection);
+    stack->push(new delete_selection(*doc));
     stack->endMacro();
     globals().highlight_active = false;
     return true;

@@ -686,11 +686,11 @@ void myGraphicsView::node_edit_release()
                 undo_stack_->beginMacro(tr("Drag Node"));
                 // Only the moving wire leaves a pad, pin or branch.
                 if (n->owner || n->connections.size() > 2)
-                    undo_stack_->push(new split_node(n));
-                undo_stack_->push(new connection_move_node(d.x(), d.y(), n));
+                    undo_stack_->push(new split_node(*doc_, n));
+                undo_stack_->push(new connection_move_node(*doc_, d.x(), d.y(), n));
                 node_data *partner = join_partner(*doc_, n);
                 if (partner)
-                    undo_stack_->push(new join_node(n, partner));
+                    undo_stack_->push(new join_node(*doc_, n, partner));
                 undo_stack_->endMacro();
                 // The join may have taken the targeted node (or wire) away;
                 // the next hover finds the targets again.
@@ -698,7 +698,7 @@ void myGraphicsView::node_edit_release()
                     clear_targets();
             } else if (edited_polygon && vertex_targeted) {
                 undo_stack_->beginMacro(tr("Drag Node"));
-                undo_stack_->push(new pol_move_node(d.x(), d.y(), edited_polygon, edited_vertex));
+                undo_stack_->push(new pol_move_node(*doc_, d.x(), d.y(), edited_polygon, edited_vertex));
                 undo_stack_->endMacro();
             }
         }
@@ -718,7 +718,7 @@ void myGraphicsView::component_edit_release()
         myObject *target = edited_ident ? edited_ident : edited_value;
         if (!d.isNull() && target) {
             undo_stack_->beginMacro(edited_ident ? tr("Drag Ident") : tr("Drag Value"));
-            undo_stack_->push(new move_obj(d.x(), d.y(), target));
+            undo_stack_->push(new move_obj(*doc_, d.x(), d.y(), target));
             undo_stack_->endMacro();
         }
         ::set_moving_marks(this, moving_marks::reset);

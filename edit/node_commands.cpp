@@ -65,15 +65,15 @@ bool insert_node(myGraphicsView &view, const QString &macro_text)
             return false;   // every grid point near the menu holds a node
         stack->beginMacro(macro_text);
         node_data *node = doc->create_node(r.point.x(), r.point.y());
-        stack->push(new add_node(node));
-        stack->push(new connection_insert_node(wire, node));
+        stack->push(new add_node(*doc, node));
+        stack->push(new connection_insert_node(*doc, wire, node));
         stack->endMacro();
         return true;
     }
     myObject *outline = view.edited_polygon;
     const int index = qBound(0, view.edited_vertex, outline->points.size());
     stack->beginMacro(macro_text);
-    stack->push(new pol_insert_node(outline, index, first.point.x(), first.point.y()));
+    stack->push(new pol_insert_node(*doc, outline, index, first.point.x(), first.point.y()));
     stack->endMacro();
     return true;
 }
@@ -106,14 +106,14 @@ bool delete_node(myGraphicsView &view, const QString &macro_text)
                 const int na = a->net_key, nb = wires[1]->net_key;
                 straight->net_key = na == nb || nb == 0 ? na : na == 0 ? nb : -1;
                 straight->refresh(doc);
-                stack->push(new add_object(straight));
+                stack->push(new add_object(*doc, straight));
                 deselect_all(&view);
             }
         }
         for (myObject *w : wires)
             set_selected(doc, w, true);
         rebuild_selected_nodes(doc);
-        stack->push(new delete_selection());
+        stack->push(new delete_selection(*doc));
         view.edited_wire = nullptr;
         view.edited_node = nullptr;
         stack->endMacro();
@@ -123,7 +123,7 @@ bool delete_node(myGraphicsView &view, const QString &macro_text)
         && view.edited_vertex >= 0 && view.edited_vertex < view.edited_polygon->points.size()) {
         deselect_all(&view);
         stack->beginMacro(macro_text);
-        stack->push(new pol_del_node(view.edited_polygon, view.edited_vertex));
+        stack->push(new pol_del_node(*doc, view.edited_polygon, view.edited_vertex));
         stack->endMacro();
         view.edited_polygon = nullptr;
         view.vertex_targeted = false;
@@ -139,7 +139,7 @@ bool rotate_component_text(myGraphicsView &view, bool clockwise, const QString &
         return false;
     QUndoStack *stack = view.undo_stack();
     stack->beginMacro(macro_text);
-    stack->push(new rotate_obj(text->x1, text->y1, text, clockwise));
+    stack->push(new rotate_obj(*view.document(), text->x1, text->y1, text, clockwise));
     stack->endMacro();
     return true;
 }

@@ -110,6 +110,6 @@ void add_construction(myGraphicsView &view, const myObject &o, const QString &ma
     *added = o;   // add_object refreshes its bounding rectangle
     QUndoStack *stack = view.undo_stack();
     stack->beginMacro(macro_text);
-    stack->push(new add_object(added, doc));
+    stack->push(new add_object(*doc, added));
     stack->endMacro();
 }

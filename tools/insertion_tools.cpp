@@ -71,7 +71,7 @@ void insertion_tool::press(const tool_event &)
 
 void insertion_tool::push(myObject *o, myDocument &doc, QUndoStack &stack) const
 {
-    stack.push(new add_object(o, &doc));
+    stack.push(new add_object(doc, o));
 }
 
 void insertion_tool::push_anchored(myObject *o, myDocument &doc, QUndoStack &stack)
@@ -87,15 +87,15 @@ void insertion_tool::push_anchored(myObject *o, myDocument &doc, QUndoStack &sta
         probe.layer_range(b1, b2);
         if (layer_ranges_overlap(std::min(a1, a2), std::max(a1, a2), std::min(b1, b2), std::max(b1, b2))) {
             stack.push(new anchor_node(n, o, &doc));
-            stack.push(new add_object(o, &doc));
+            stack.push(new add_object(doc, o));
             return;
         }
     }
     node_data *fresh = doc.create_node(t.press.x(), t.press.y());
     fresh->owner = o;
     o->node1 = fresh;
-    stack.push(new add_node(fresh, &doc));
-    stack.push(new add_object(o, &doc));
+    stack.push(new add_node(doc, fresh));
+    stack.push(new add_object(doc, o));
 }
 
 // ---------------------------------------------------------------------------
@@ -160,14 +160,14 @@ void pin_tool::push(myObject *o, myDocument &doc, QUndoStack &stack) const
         // A gate's pin: it belongs to the part shown, and has no node.
         o->kind = OBJ_PARTPIN;
         o->drill = c->part;
-        stack.push(new add_object(o, &doc));
+        stack.push(new add_object(doc, o));
         return;
     }
     node_data *n = doc.create_node(o->x1, o->y1);
     n->owner = o;
     o->node1 = n;
-    stack.push(new add_node(n, &doc));
-    stack.push(new add_object(o, &doc));
+    stack.push(new add_node(doc, n));
+    stack.push(new add_object(doc, o));
 }
 
 // ---------------------------------------------------------------------------

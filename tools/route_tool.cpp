@@ -378,12 +378,12 @@ void route_tool::add_leg(const QPoint &to)
     QUndoStack *stack = view().undo_stack();
     node_data *corner = d->create_node(to.x(), to.y());
     corner->net = start_node_->net;
-    stack->push(new add_node(corner, d));
+    stack->push(new add_node(*d, corner));
     rubber_->node1 = start_node_;
     rubber_->node2 = corner;
     rubber_->marked = true;
     rubber_->refresh(d);
-    stack->push(new add_object(rubber_, d));
+    stack->push(new add_object(*d, rubber_));
     if (junction_layer_ == d->current_layer && (rubber_->x1 == rubber_->x2 || rubber_->y1 == rubber_->y2))
         junction_wires_.push_back({rubber_->x1, rubber_->y1, rubber_->x2, rubber_->y2, rubber_});
     const double pen = std::trunc(rubber_->pen_width);
@@ -427,7 +427,7 @@ bool route_tool::add_segment()
     if (!start_node_) {
         start_node_ = d->create_node(start_.x(), start_.y());
         start_node_->net = on_board() ? std::max(routed_net_, 0) : 0;
-        stack->push(new add_node(start_node_, d));
+        stack->push(new add_node(*d, start_node_));
         if (first_segment)
             check_junction(start_node_);
     }
@@ -440,19 +440,19 @@ bool route_tool::add_segment()
     if (!end_node_) {
         end_node_ = d->create_node(end_.x(), end_.y());
         end_node_->net = start_node_->net;
-        stack->push(new add_node(end_node_, d));
+        stack->push(new add_node(*d, end_node_));
         ends = check_junction(end_node_);
     } else {
         ends = true;
         // Pads keep their nets (the netlist update owns them); any other
         // node takes the start's net as a step of the route.
         if (end_node_->net != start_node_->net && !is_pad_node(end_node_))
-            stack->push(new change_pad_net_id(start_node_->net, end_node_));
+            stack->push(new change_pad_net_id(*d, start_node_->net, end_node_));
     }
     rubber_->node2 = end_node_;
     rubber_->marked = true;
     rubber_->refresh(d);
-    stack->push(new add_object(rubber_, d));
+    stack->push(new add_object(*d, rubber_));
     const myObject *added = rubber_;
     deselect_all(d);
     if (ends) {
@@ -504,7 +504,7 @@ bool route_tool::check_junction(node_data *n)
                                 && n->y < std::max(w.y1, w.y2));
         if (!inside)
             continue;
-        auto *split = new connection_insert_node(w.wire, n);
+        auto *split = new connection_insert_node(*d, w.wire, n);
         view().undo_stack()->push(split);
         // The two halves take the split wire's place in the list.
         const myObject *a = split->first_wire(), *b = split->second_wire();
@@ -598,7 +598,7 @@ void route_tool::finish_on_via()
         via->marked = true;
         QUndoStack *stack = view().undo_stack();
         stack->push(new set_node_owner(n, via));
-        stack->push(new add_object(via, d));
+        stack->push(new add_object(*d, via));
         deselect_all(d);
     }
     end_route();

@@ -148,7 +148,7 @@ void tst_clean_up_commands::report_nc_box()
     const QString d = link->node2->owner->component->ident + QStringLiteral(" (%1)\n").arg(link->node2->owner->number);
     set_selected(sheet, link, true);
     rebuild_selected_nodes(sheet);
-    view->undo_stack()->push(new delete_selection(sheet));
+    view->undo_stack()->push(new delete_selection(*sheet));
     f.w->a_documents_report->trigger();
     m = f.state.reporter.messages.last();
     QCOMPARE(m.text, sheet->name + QStringLiteral("\n\nNot connected pins:\n") + (r < d ? r + d : d + r));
@@ -270,7 +270,7 @@ void tst_clean_up_commands::delete_without_history_matches_delete()
     for (myObject *o : group)
         set_selected(board, o, true);
     rebuild_selected_nodes(board);
-    view->undo_stack()->push(new delete_selection(board));
+    view->undo_stack()->push(new delete_selection(*board));
     const QList<myObject *> scene_after = board->scene.to_list();
     const QList<node_data *> nodes_after = board->nodes;
     QList<QList<myObject *>> links;

@@ -567,12 +567,12 @@ void tst_file_commands::undo_after_save_finds_its_nodes()
     wire->node1 = a;
     wire->node2 = b;
     stack->beginMacro(QStringLiteral("Insert Wire"));
-    stack->push(new add_node(a, sheet));
-    stack->push(new add_node(b, sheet));
-    stack->push(new add_object(wire, sheet));
+    stack->push(new add_node(*sheet, a));
+    stack->push(new add_node(*sheet, b));
+    stack->push(new add_object(*sheet, wire));
     stack->endMacro();
     // The wire's end moves to a node of its own: `a` holds nothing now.
-    auto *split = new split_node(a);
+    auto *split = new split_node(*sheet, a);
     stack->push(split);
     QVERIFY(a->connections.isEmpty() && !a->owner);
     w.a_file_save->trigger();

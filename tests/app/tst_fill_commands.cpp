@@ -156,7 +156,7 @@ void tst_fill_commands::fill_is_one_step_with_undo_and_redo()
     QVERIFY(f.state.reporter.messages.isEmpty());
 
     // An edit: the plane moves, its fill is out of date.
-    stack->push(new move_obj(5000, 0, f.plane));
+    stack->push(new move_obj(*f.board, 5000, 0, f.plane));
     QVERIFY(planes_out_of_date(*f.board));
     QVERIFY(f.w->sb_fill_label->isVisible());
     // Undo: the fill of that state is back, as it was.

@@ -285,7 +285,7 @@ QString random_edit(board &b, QRandomGenerator &g)
     case 2:
         // Lone nodes (no owner, no wire) as often as all others together.
         if (node_data *n = pick(g, g.bounded(2) ? lone : doc.nodes)) {
-            stack.push(new connection_move_node(dx, dy, n));
+            stack.push(new connection_move_node(doc, dx, dy, n));
             return QStringLiteral("move node");
         }
         break;
@@ -293,17 +293,17 @@ QString random_edit(board &b, QRandomGenerator &g)
         if (myObject *o = pick(g, free_objects)) {
             if (o->kind == OBJ_WIRE || o->node1)
                 break;
-            stack.push(new move_obj(dx, dy, o));
+            stack.push(new move_obj(doc, dx, dy, o));
             return QStringLiteral("move object");
         }
         break;
     case 4:
         if (myComponent *c = pick(g, doc.components)) {
             stack.beginMacro(QStringLiteral("move"));
-            stack.push(new move_comp(dx, dy, c));
+            stack.push(new move_comp(doc, dx, dy, c));
             for (myObject *o : c->objects)
                 if (o->node1)
-                    stack.push(new connection_move_node(dx, dy, o->node1));
+                    stack.push(new connection_move_node(doc, dx, dy, o->node1));
             stack.endMacro();
             return QStringLiteral("move component");
         }
@@ -311,17 +311,17 @@ QString random_edit(board &b, QRandomGenerator &g)
     case 5:
         if (node_data *n = pick(g, doc.nodes)) {
             stack.beginMacro(QStringLiteral("rotate"));
-            stack.push(new rotate_node(cx, cy, n, g.bounded(2)));
+            stack.push(new rotate_node(doc, cx, cy, n, g.bounded(2)));
             if (n->owner && !n->owner->component)
-                stack.push(new rotate_obj(cx, cy, n->owner, true));
+                stack.push(new rotate_obj(doc, cx, cy, n->owner, true));
             stack.endMacro();
             return QStringLiteral("rotate node");
         }
         break;
     case 6:
         if (myComponent *c = pick(g, doc.components)) {
-            stack.push(g.bounded(2) ? static_cast<QUndoCommand *>(new rotate_comp(cx, cy, c, true))
-                                    : new mirror_comp(cx, cy, c, true));
+            stack.push(g.bounded(2) ? static_cast<QUndoCommand *>(new rotate_comp(doc, cx, cy, c, true))
+                                    : new mirror_comp(doc, cx, cy, c, true));
             return QStringLiteral("turn component");
         }
         break;
@@ -334,12 +334,12 @@ QString random_edit(board &b, QRandomGenerator &g)
         w->pen_width = 500 * g.bounded(1, 9);
         w->node1 = a;
         w->node2 = c;
-        stack.push(new add_object(w));
+        stack.push(new add_object(doc, w));
         return QStringLiteral("add wire");
     }
     case 8: {
         node_data *n = doc.create_node(1000 * g.bounded(0, 80), 1000 * g.bounded(0, 80));
-        stack.push(new add_node(n));
+        stack.push(new add_node(doc, n));
         return QStringLiteral("add lone node");
     }
     case 9: {
@@ -351,13 +351,13 @@ QString random_edit(board &b, QRandomGenerator &g)
             if (myComponent *c = pick(g, doc.components))
                 set_component_selected(&doc, c, true);
         rebuild_selected_nodes(&doc);
-        stack.push(new delete_selection());
+        stack.push(new delete_selection(doc));
         deselect_all(&doc);
         return QStringLiteral("delete");
     }
     case 10:
         if (myObject *w = pick(g, wires)) {
-            stack.push(new change_wire_width(w, 250 * g.bounded(1, 30)));
+            stack.push(new change_wire_width(doc, w, 250 * g.bounded(1, 30)));
             return QStringLiteral("wire width");
         }
         break;
@@ -372,19 +372,19 @@ QString random_edit(board &b, QRandomGenerator &g)
                 if (g.bounded(2))
                     p.layer = p.layer_to = LAYER_COPPER_BOTTOM;
             }
-            stack.push(new change_obj_prop(o, p));
+            stack.push(new change_obj_prop(doc, o, p));
             return QStringLiteral("properties");
         }
         break;
     case 12:
         if (node_data *n = pick(g, doc.nodes)) {
-            stack.push(new split_node(n));
+            stack.push(new split_node(doc, n));
             return QStringLiteral("split node");
         }
         break;
     case 13:
         if (myObject *o = pick(g, owners)) {
-            stack.push(new disconnect_pin(o));
+            stack.push(new disconnect_pin(doc, o));
             return QStringLiteral("disconnect");
         }
         break;
@@ -393,13 +393,13 @@ QString random_edit(board &b, QRandomGenerator &g)
             if (!w->node1 || !w->node2)
                 break;
             node_data *n = doc.create_node((w->node1->x + w->node2->x) / 2, (w->node1->y + w->node2->y) / 2);
-            stack.push(new connection_insert_node(w, n));
+            stack.push(new connection_insert_node(doc, w, n));
             return QStringLiteral("insert node");
         }
         break;
     case 15:
         if (myComponent *c = pick(g, doc.components)) {
-            stack.push(new change_footprint_side(c));
+            stack.push(new change_footprint_side(doc, c));
             return QStringLiteral("flip footprint");
         }
         break;
@@ -481,7 +481,7 @@ void tst_hit_cache::unchanged_documents_reuse_their_copies()
     // place and no longer at the old one.
     QCOMPARE(hit_cache::capture_node(&b.doc, LAYER_NORMAL, LAYER_NORMAL, 62000, 62000), lone);
     const unsigned long long stamp = geometry_stamp();
-    b.stack.push(new connection_move_node(3000, -2000, lone));
+    b.stack.push(new connection_move_node(b.doc, 3000, -2000, lone));
     QCOMPARE(geometry_stamp(), stamp);
     QCOMPARE(hit_cache::capture_node(&b.doc, LAYER_NORMAL, LAYER_NORMAL, 65000, 60000), lone);
     QVERIFY(!hit_cache::capture_node(&b.doc, LAYER_NORMAL, LAYER_NORMAL, 62000, 62000));

@@ -534,10 +534,10 @@ struct edited_design {
         QUndoStack *st = view.undo_stack();
         st->beginMacro(QStringLiteral("Drag Node"));
         if (n->owner || n->connections.size() > 2)
-            st->push(new split_node(n));
-        st->push(new connection_move_node(d.x(), d.y(), n));
+            st->push(new split_node(*doc, n));
+        st->push(new connection_move_node(*doc, d.x(), d.y(), n));
         if (node_data *partner = join_partner(*doc, n))
-            st->push(new join_node(n, partner));
+            st->push(new join_node(*doc, n, partner));
         st->endMacro();
         return true;
     }

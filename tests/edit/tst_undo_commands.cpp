@@ -180,15 +180,15 @@ struct mixed : sketch {
     {
         stack.beginMacro(rotate ? QStringLiteral("Rotate Right") : QStringLiteral("Mirror Horizontal"));
         for (node_data *n : doc.nodes)
-            stack.push(rotate ? static_cast<QUndoCommand *>(new rotate_node(cx, cy, n, flag))
-                              : new mirror_node(cx, cy, n, flag));
+            stack.push(rotate ? static_cast<QUndoCommand *>(new rotate_node(doc, cx, cy, n, flag))
+                              : new mirror_node(doc, cx, cy, n, flag));
         for (myObject *o : doc.scene.to_list())
             if (!o->component)
-                stack.push(rotate ? static_cast<QUndoCommand *>(new rotate_obj(cx, cy, o, flag))
-                                  : new mirror_obj(cx, cy, o, flag));
+                stack.push(rotate ? static_cast<QUndoCommand *>(new rotate_obj(doc, cx, cy, o, flag))
+                                  : new mirror_obj(doc, cx, cy, o, flag));
         for (myComponent *k : doc.components)
-            stack.push(rotate ? static_cast<QUndoCommand *>(new rotate_comp(cx, cy, k, flag))
-                              : new mirror_comp(cx, cy, k, flag));
+            stack.push(rotate ? static_cast<QUndoCommand *>(new rotate_comp(doc, cx, cy, k, flag))
+                              : new mirror_comp(doc, cx, cy, k, flag));
         stack.endMacro();
     }
 };
@@ -224,6 +224,7 @@ private slots:
     void footprint_side_data();
     void footprint_side();
     void commands_act_on_their_own_document();
+    void commands_made_while_another_document_is_current();
     void tab_marker_follows_the_history();
 };
 
@@ -300,7 +301,7 @@ void tst_undo_commands::swaps_are_their_own_inverse()
     std::unique_ptr<QUndoCommand> cmd;
     object_properties wanted;
     switch (which) {
-    case 0: cmd = std::make_unique<mirror_obj>(777, -333, m.rect, true); break;
+    case 0: cmd = std::make_unique<mirror_obj>(m.doc, 777, -333, m.rect, true); break;
     case 1:
     case 2: {
         // A free text running to the left.
@@ -309,11 +310,11 @@ void tst_undo_commands::swaps_are_their_own_inverse()
             if (o->kind == OBJ_TEXT && !o->component && o->text_position == 'L')
                 t = o;
         QVERIFY(t);
-        cmd = std::make_unique<mirror_obj>(777, -333, t, which == 2);
+        cmd = std::make_unique<mirror_obj>(m.doc, 777, -333, t, which == 2);
         break;
     }
-    case 3: cmd = std::make_unique<mirror_comp>(4321, 99, m.part, true); break;
-    case 4: cmd = std::make_unique<mirror_node>(4321, 99, m.b, false); break;
+    case 3: cmd = std::make_unique<mirror_comp>(m.doc, 4321, 99, m.part, true); break;
+    case 4: cmd = std::make_unique<mirror_node>(m.doc, 4321, 99, m.b, false); break;
     case 5:
     case 6: {
         object_properties p = object_properties::of(*m.rect);
@@ -332,12 +333,12 @@ void tst_undo_commands::swaps_are_their_own_inverse()
         p.layer = p.layer_to = which == 6 ? LAYER_SILK_BOTTOM : LAYER_FRAME;
         p.text_mirror = true;
         wanted = p;
-        cmd = std::make_unique<change_obj_prop>(m.rect, p);
+        cmd = std::make_unique<change_obj_prop>(m.doc, m.rect, p);
         break;
     }
-    case 7: cmd = std::make_unique<change_wire_width>(m.w, 3333); break;
-    case 8: cmd = std::make_unique<change_pad_net_id>(7, m.c); break;
-    case 9: cmd = std::make_unique<change_component_ident_and_value>(m.part, QStringLiteral("R9"), QStringLiteral("1M")); break;
+    case 7: cmd = std::make_unique<change_wire_width>(m.doc, m.w, 3333); break;
+    case 8: cmd = std::make_unique<change_pad_net_id>(m.doc, 7, m.c); break;
+    case 9: cmd = std::make_unique<change_component_ident_and_value>(m.doc, m.part, QStringLiteral("R9"), QStringLiteral("1M")); break;
     case 10: {
         component_properties p = component_properties::of(m.part);
         p.alias = QStringLiteral("RN");
@@ -345,7 +346,7 @@ void tst_undo_commands::swaps_are_their_own_inverse()
         p.value = QStringLiteral("4k7");
         p.pin_name_visible = false;
         p.devices = QStringLiteral("A;B");
-        cmd = std::make_unique<change_component_prop>(p);
+        cmd = std::make_unique<change_component_prop>(m.doc, p);
         break;
     }
     case 11: {
@@ -353,10 +354,10 @@ void tst_undo_commands::swaps_are_their_own_inverse()
         p.page_width = 100000;
         p.title = QStringLiteral("Lamp");
         p.revision = QStringLiteral("B");
-        cmd = std::make_unique<change_page_and_labelling>(p);
+        cmd = std::make_unique<change_page_and_labelling>(m.doc, p);
         break;
     }
-    case 12: cmd = std::make_unique<change_footprint_side>(m.part); break;
+    case 12: cmd = std::make_unique<change_footprint_side>(m.doc, m.part); break;
     }
     QVERIFY(cmd);
     const QStringList s0 = m.form();
@@ -430,8 +431,8 @@ void tst_undo_commands::every_command_comes_back()
         w->layer = w->layer_to = LAYER_WIRE;
         w->node1 = n;
         w->node2 = m.a;
-        st.push(new add_node(n));
-        st.push(new add_object(w));
+        st.push(new add_node(m.doc, n));
+        st.push(new add_object(m.doc, w));
         QVERIFY(m.a->connections.contains(w) && n->connections.contains(w));
         break;
     }
@@ -443,27 +444,27 @@ void tst_undo_commands::every_command_comes_back()
         o->points = QPolygon(QVector<QPoint>{QPoint(1, 1), QPoint(900, 900)});
         k->add_object(o);
         o->refresh(&m.doc);
-        st.push(new add_component(k));
+        st.push(new add_component(m.doc, k));
         QVERIFY(m.doc.scene.contains(o));
         break;
     }
-    case 2: st.push(new move_obj(1300, -700, m.ellipse)); break;
+    case 2: st.push(new move_obj(m.doc, 1300, -700, m.ellipse)); break;
     case 3: {
-        st.push(new move_comp(1300, -700, m.part));
-        st.push(new connection_move_node(1300, -700, m.pin_node));
+        st.push(new move_comp(m.doc, 1300, -700, m.part));
+        st.push(new connection_move_node(m.doc, 1300, -700, m.pin_node));
         break;
     }
-    case 4: st.push(new connection_move_node(-2500, 2500, m.b)); break;
+    case 4: st.push(new connection_move_node(m.doc, -2500, 2500, m.b)); break;
     case 5: {
-        st.push(new pol_move_node(500, 500, m.poly, 1));
-        st.push(new pol_insert_node(m.poly, 1, 3000, 3000));
-        st.push(new pol_del_node(m.poly, 0));
+        st.push(new pol_move_node(m.doc, 500, 500, m.poly, 1));
+        st.push(new pol_insert_node(m.doc, m.poly, 1, 3000, 3000));
+        st.push(new pol_del_node(m.doc, m.poly, 0));
         QCOMPARE(m.poly->points.size(), 3);
         QCOMPARE(m.poly->points.at(0), QPoint(3000, 3000));
         break;
     }
     case 6: {
-        auto *d = new disconnect_pin(m.anchored);
+        auto *d = new disconnect_pin(m.doc, m.anchored);
         st.push(d);
         // The port keeps its node, the wire ends on a new free node there.
         QVERIFY(m.c->connections.isEmpty());
@@ -473,18 +474,18 @@ void tst_undo_commands::every_command_comes_back()
     }
     case 7: {
         m.w->moving = true;   // the wire a-b is dragged, b-c stays
-        auto *s = new split_node(m.b);
+        auto *s = new split_node(m.doc, m.b);
         st.push(s);
         QCOMPARE(m.b->connections, QList<myObject *>{m.w});
         QCOMPARE(s->new_node()->connections.size(), 2);
-        st.push(new connection_move_node(0, 5000, m.b));
+        st.push(new connection_move_node(m.doc, 0, 5000, m.b));
         m.w->moving = false;
         break;
     }
     case 8: {
         node_data *n = m.doc.create_node(20000, 10000);
-        st.push(new add_node(n));
-        auto *ins = new connection_insert_node(m.w, n);
+        st.push(new add_node(m.doc, n));
+        auto *ins = new connection_insert_node(m.doc, m.w, n);
         st.push(ins);
         QVERIFY(!m.doc.scene.contains(m.w));
         QCOMPARE(n->connections.size(), 2);
@@ -494,27 +495,27 @@ void tst_undo_commands::every_command_comes_back()
     case 9: {
         for (myObject *o : m.doc.scene)
             o->marked = o->kind == OBJ_WIRE && o->node2 == m.b;
-        st.push(new delete_clean_up);
+        st.push(new delete_clean_up(m.doc));
         break;
     }
     case 10: {
         m.part->set_selected(true, &m.doc);
         m.anchored->set_selected(true, &m.doc);
         m.doc.selected_nodes = {m.pin_node, m.c};
-        st.push(new delete_selection);
+        st.push(new delete_selection(m.doc));
         QVERIFY(!m.doc.components.contains(m.part));
         break;
     }
     case 11: {
-        st.push(new select_obj(m.w));
+        st.push(new select_obj(m.doc, m.w));
         QVERIFY(m.w->selected);
-        st.push(new move_obj(0, 0, m.rect));
+        st.push(new move_obj(m.doc, 0, 0, m.rect));
         break;
     }
     case 13: {
         QCOMPARE(m.b->connections.count(loop), 2);
         m.w->moving = true;
-        auto *sp = new split_node(m.b);
+        auto *sp = new split_node(m.doc, m.b);
         st.push(sp);
         m.w->moving = false;
         QCOMPARE(sp->new_node()->connections.count(loop), 2);
@@ -522,7 +523,7 @@ void tst_undo_commands::every_command_comes_back()
         break;
     }
     case 14: {
-        st.push(new pol_insert_node(m.poly, 99, -1000, -1000));
+        st.push(new pol_insert_node(m.doc, m.poly, 99, -1000, -1000));
         QCOMPARE(m.poly->points.last(), QPoint(-1000, -1000));
         break;
     }
@@ -547,7 +548,7 @@ void tst_undo_commands::every_command_comes_back()
         symbol->ident = QStringLiteral("U5");
         symbol->value = QStringLiteral("LM358");
         symbol->idstamp = 42;
-        auto *add = new add_footprint(symbol, &scratch);
+        auto *add = new add_footprint(m.doc, symbol, &scratch);
         st.push(add);
         QVERIFY(scratch.components.isEmpty() && scratch.nodes.isEmpty() && scratch.scene.isEmpty());
         QVERIFY(add->footprint());
@@ -592,7 +593,7 @@ void tst_undo_commands::large_deletion_keeps_the_rest_in_order()
     const QList<myObject *> order0 = s.doc.scene.to_list();
     const QStringList s0 = s.form();
     s.stack.beginMacro(QStringLiteral("Delete"));
-    s.stack.push(new delete_selection);
+    s.stack.push(new delete_selection(s.doc));
     s.stack.endMacro();
     QCOMPARE(s.doc.scene.size(), kept.size());
     QList<myObject *> expected;
@@ -618,7 +619,7 @@ void tst_undo_commands::cut_undo_forgets_the_clipboard()
     ++clip.serial;
 
     m.stack.beginMacro(QStringLiteral("Cut"));
-    m.stack.push(new delete_selection);
+    m.stack.push(new delete_selection(m.doc));
     m.stack.push(new clipboard_clear);
     m.stack.endMacro();
     QVERIFY(!m.doc.scene.contains(m.rect) && !m.doc.scene.contains(m.ellipse));
@@ -671,7 +672,7 @@ void tst_undo_commands::deleting_wires_keeps_or_drops_nodes()
                 s.doc.selected_nodes.append(e);
     }
     s.stack.beginMacro(QStringLiteral("Delete"));
-    s.stack.push(new delete_selection);
+    s.stack.push(new delete_selection(s.doc));
     s.stack.endMacro();
     QVERIFY2(s.broken().isEmpty(), qPrintable(s.broken()));
     const QStringList gone = dropped.split(QLatin1Char(' '));
@@ -742,7 +743,7 @@ void tst_undo_commands::join_and_undo()
     const QStringList s0 = s.form();
     const QRect z_rect = z ? z->bounding_rect : QRect();
 
-    auto *j = new join_node(a, b);
+    auto *j = new join_node(s.doc, a, b);
     s.stack.beginMacro(QStringLiteral("Drag Node"));
     s.stack.push(j);
     s.stack.endMacro();
@@ -760,7 +761,7 @@ void tst_undo_commands::join_and_undo()
     }
     QVERIFY2(s.broken().isEmpty(), qPrintable(s.broken()));
     // A loop on the node goes with the part of a split that stays.
-    auto *split = new split_node(kept);
+    auto *split = new split_node(s.doc, kept);
     s.stack.beginMacro(QStringLiteral("Drag Node"));
     s.stack.push(split);
     s.stack.endMacro();
@@ -796,7 +797,7 @@ void tst_undo_commands::disconnected_wires_keep_their_net()
     w->net_key = 4;
     w->node2->net = 4;
     const QStringList s0 = s.form();
-    auto *d = new disconnect_pin(pad);
+    auto *d = new disconnect_pin(s.doc, pad);
     s.stack.push(d);
     QCOMPARE(w->node1, d->new_node());
     QCOMPARE(d->new_node()->net, 4);
@@ -857,7 +858,7 @@ void tst_undo_commands::footprint_side()
     const myObject was = *o;
 
     s.stack.beginMacro(QStringLiteral("Change Footprint Side"));
-    s.stack.push(new change_footprint_side(f));
+    s.stack.push(new change_footprint_side(s.doc, f));
     s.stack.endMacro();
     QCOMPARE(int(o->layer), turned);
     QCOMPARE(int(o->layer_to), turned_to);
@@ -877,7 +878,7 @@ void tst_undo_commands::footprint_side()
 
     // Changed back: every object on its layer and at its place again.
     s.stack.beginMacro(QStringLiteral("Change Footprint Side"));
-    s.stack.push(new change_footprint_side(f));
+    s.stack.push(new change_footprint_side(s.doc, f));
     s.stack.endMacro();
     QVERIFY2(s.form() == s0, qPrintable(design_form::first_difference(s.form(), s0)));
     s.stack.undo();
@@ -894,8 +895,8 @@ void tst_undo_commands::commands_act_on_their_own_document()
     const QStringList s0 = m.form();
     m.stack.beginMacro(QStringLiteral("Delete"));
     m.rect->set_selected(true, &m.doc);
-    m.stack.push(new delete_selection);
-    m.stack.push(new move_obj(100, 100, m.ellipse));
+    m.stack.push(new delete_selection(m.doc));
+    m.stack.push(new move_obj(m.doc, 100, 100, m.ellipse));
     m.stack.endMacro();
     const QStringList s1 = m.form();
     // Another tab is current when the step is undone and redone.
@@ -905,6 +906,37 @@ void tst_undo_commands::commands_act_on_their_own_document()
     m.stack.redo();
     QVERIFY2(m.form() == s1, qPrintable(design_form::first_difference(m.form(), s1)));
     QVERIFY(other.scene.isEmpty() && other.selection.isEmpty());
+}
+
+// Commands are made for the document they name, whichever is current when
+// they are made: here another tab, then none at all.
+void tst_undo_commands::commands_made_while_another_document_is_current()
+{
+    for (const bool none : {false, true}) {
+        mixed m(false);
+        myDocument other(false);
+        globals().current_document = none ? nullptr : &other;
+        const QStringList s0 = m.form();
+        m.stack.beginMacro(QStringLiteral("Edit"));
+        m.stack.push(new move_comp(m.doc, 1300, -700, m.part));
+        m.stack.push(new rotate_obj(m.doc, 0, 0, m.ellipse, true));
+        m.stack.push(new mirror_node(m.doc, 20000, 0, m.b, true));
+        m.stack.push(new split_node(m.doc, m.a));
+        m.stack.push(new change_wire_width(m.doc, m.w, 2500));
+        node_data *n = m.doc.create_node(-3000, -3000);
+        m.stack.push(new add_node(m.doc, n));
+        m.stack.endMacro();
+        const QStringList s1 = m.form();
+        QVERIFY(s1 != s0);
+        QVERIFY(m.doc.nodes.contains(n));
+        QVERIFY(other.scene.isEmpty() && other.nodes.isEmpty() && other.selection.isEmpty()
+                && other.selected_components.isEmpty());
+        m.stack.undo();
+        QVERIFY2(m.form() == s0, qPrintable(design_form::first_difference(m.form(), s0)));
+        m.stack.redo();
+        QVERIFY2(m.form() == s1, qPrintable(design_form::first_difference(m.form(), s1)));
+        QVERIFY(other.nodes.isEmpty() && other.selection.isEmpty());
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -928,7 +960,7 @@ void tst_undo_commands::tab_marker_follows_the_history()
     const QStringList s0 = design_form::of(*doc);
 
     view->undo_stack()->beginMacro(QStringLiteral("Move"));
-    view->undo_stack()->push(new move_obj(5000, 0, first));
+    view->undo_stack()->push(new move_obj(*doc, 5000, 0, first));
     view->undo_stack()->endMacro();
     QCOMPARE(w->tabs->tabText(tab), doc->name + QStringLiteral("*"));
     QVERIFY(w->isWindowModified());
@@ -948,7 +980,7 @@ void tst_undo_commands::tab_marker_follows_the_history()
     // The history dialog: the list of steps; choosing the first entry takes
     // the document back to where it started and leaves nothing selected.
     view->undo_stack()->beginMacro(QStringLiteral("Drag"));
-    view->undo_stack()->push(new move_obj(0, 7000, first));
+    view->undo_stack()->push(new move_obj(*doc, 0, 7000, first));
     view->undo_stack()->endMacro();
     win_undo_redo_history dialog(view->undo_stack());
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Undo/Redo History"));

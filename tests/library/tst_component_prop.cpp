@@ -581,7 +581,7 @@ void tst_component_prop::undo_and_redo_without_a_window()
     values.ident = QStringLiteral("U4");
     values.value = QStringLiteral("74HC00");
     QUndoStack stack;
-    stack.push(new change_component_prop(values));
+    stack.push(new change_component_prop(*s1, values));
     for (const myComponent *c : gates)
         QCOMPARE(c->ident + c->value, QStringLiteral("U474HC00"));
     stack.undo();

@@ -544,7 +544,7 @@ void tst_route_tool::pad_net_survives_a_split_and_a_route_start()
     node_data *node = pad->node1;
     f.wire(node, f.node(0, 0), 1000);
     f.stack()->beginMacro(QStringLiteral("Drag Node"));
-    f.stack()->push(new split_node(node));
+    f.stack()->push(new split_node(f.doc, node));
     f.stack()->endMacro();
     QVERIFY(pad->node1 != node);
     QCOMPARE(pad->node1->net, 3);
