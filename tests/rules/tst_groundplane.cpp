@@ -95,6 +95,63 @@ bool covers_hatch(const myObject &plane, const QPolygon &hatch)
     return true;
 }
 
+// The finer runs (narrower than the style width, spokes aside) whose copper
+// the other runs cover whole: sampled every eighth of the run's width along
+// and across it. A fill that offers its finer runs both ways keeps only the
+// ones that add copper, so hardly any is covered whole.
+int finer_runs_covered_whole(const myObject &plane)
+{
+    const std::vector<fill_run> runs = fill_runs(plane);
+    const int style = plane_style_width(plane);
+    auto inside = [](const fill_run &r, double x, double y) {
+        const double ax = std::min(r.a.x(), r.b.x()), bx = std::max(r.a.x(), r.b.x());
+        const double ay = std::min(r.a.y(), r.b.y()), by = std::max(r.a.y(), r.b.y());
+        const double dx = x < ax ? ax - x : (x > bx ? x - bx : 0), dy = y < ay ? ay - y : (y > by ? y - by : 0);
+        return dx * dx + dy * dy <= (r.width / 2.0) * (r.width / 2.0);
+    };
+    int covered = 0;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const fill_run &r = runs[i];
+        if (r.width >= style)
+            continue;
+        const int h = r.width / 2;
+        const QRect box = QRect(r.a, r.b).normalized().adjusted(-h, -h, h, h);
+        std::vector<const fill_run *> near;
+        for (size_t j = 0; j < runs.size(); ++j) {
+            const fill_run &q = runs[j];
+            const int qh = q.width / 2;
+            if (j != i && QRect(q.a, q.b).normalized().adjusted(-qh, -qh, qh, qh).intersects(box))
+                near.push_back(&q);
+        }
+        const bool horizontal = r.a.y() == r.b.y();
+        const double step = std::max(1.0, r.width / 8.0);
+        const double length = std::abs(horizontal ? r.b.x() - r.a.x() : r.b.y() - r.a.y());
+        const QPoint from = horizontal ? (r.a.x() < r.b.x() ? r.a : r.b) : (r.a.y() < r.b.y() ? r.a : r.b);
+        bool whole = true;
+        for (double t = 0; whole && t <= length; t += step)
+            for (double u = -h + step / 2; whole && u <= h - step / 2; u += step) {
+                const double x = horizontal ? from.x() + t : from.x() + u, y = horizontal ? from.y() + u : from.y() + t;
+                bool hit = false;
+                for (const fill_run *q : near)
+                    if (inside(*q, x, y)) {
+                        hit = true;
+                        break;
+                    }
+                whole = hit;
+            }
+        covered += whole ? 1 : 0;
+    }
+    return covered;
+}
+
+int finer_run_count(const myObject &plane)
+{
+    int n = 0;
+    for (const fill_run &r : fill_runs(plane))
+        n += r.width < plane_style_width(plane) ? 1 : 0;
+    return n;
+}
+
 // Runs that start at p (the spokes of a pad whose node is p).
 int spokes_at(const myObject &plane, QPoint p)
 {
@@ -340,6 +397,11 @@ void tst_groundplane::random_boards_cover_literal_hatch()
     QCOMPARE(fill_groundplane(bb.doc, *plane, net, state_->reporter), fill_outcome::filled);
     QVERIFY(keeps_spacing(bb.doc, *plane, net));
     QVERIFY(covers_hatch(*plane, full_walk::fill(bb.doc, *plane, net)));
+    // Finer runs that add nothing are left out (Full planes only have them).
+    const int finer = finer_run_count(*plane);
+    QVERIFY(style == 0 || finer == 0);
+    QVERIFY2(finer_runs_covered_whole(*plane) * 20 <= finer,
+             qPrintable(QStringLiteral("%1 of %2 finer runs add nothing").arg(finer_runs_covered_whole(*plane)).arg(finer)));
 }
 
 void tst_groundplane::empty_fill_reads_back_filled()
@@ -407,6 +469,10 @@ void tst_groundplane::finer_runs_pass_a_narrow_gap()
     QVERIFY(keeps_spacing(bb.doc, *plane, 3));
     QVERIFY(reaches_spacing(bb.doc, *plane, 3));
     QVERIFY(covers_hatch(*plane, hatch));
+    // Through the gap both directions have room; the finer runs kept each
+    // add copper of their own.
+    QVERIFY(finer_run_count(*plane) > 0);
+    QCOMPARE(finer_runs_covered_whole(*plane), 0);
     // The Insulation Check at the plane's spacing finds nothing.
     QVERIFY(find_insulation_violations(bb.doc, clearance_values{1000, 1000, 1000}).violations.empty());
 }
