@@ -5,43 +5,22 @@
 // Run from the build folder:
 //   bench/bench_plane_nets --benchmark_counters_tabular=true
 #include "bench/benchmark_main.h"
-#include "io/file_format.h"
+#include "bench/board_helpers.h"
 #include "model/document.h"
 #include "model/object.h"
-#include "model/report.h"
 #include "rules/board_nets.h"
-#include "rules/netlist.h"
 #include "rules/plane_copper.h"
-#include <QFile>
-#include <map>
-#include <memory>
-#include <string>
 
 namespace {
 
-// The project read and its planes filled once for all rows.
-myDocument *filled_board(const char *name)
-{
-    static std::map<std::string, std::unique_ptr<myProject>> loaded;
-    auto &p = loaded[name];
-    if (!p) {
-        p = std::make_unique<myProject>();
-        int type = 0;
-        const QString path = boards_dir() + QLatin1Char('/') + QLatin1String(name);
-        if (!QFile::exists(path) || !read_file(path, *p, type) || !p->board)
-            return nullptr;
-        refill_board(*p, current_reporter());
-    }
-    return p->board;
-}
-
 void plane_nets(benchmark::State &state, const char *name)
 {
-    myDocument *doc = filled_board(name);
-    if (!doc || doc->groundplanes_unfilled) {
+    myProject *project = shared_project(boards_dir(), name, true);
+    if (!project) {
         state.SkipWithError("board file not found or not filled");
         return;
     }
+    myDocument *doc = project->board;
     int islands = 0;
     for (auto _ : state) {
         bump_geometry_stamp();
@@ -50,7 +29,7 @@ void plane_nets(benchmark::State &state, const char *name)
     }
     state.counters["objects"] = doc->scene.size();
     state.counters["islands"] = islands;
-    state.counters["pieces"] = plane_pieces(*doc).size();
+    state.counters["pieces"] = plane_pieces_of(*doc)->size();
 }
 
 } // namespace
