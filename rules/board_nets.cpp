@@ -66,10 +66,10 @@ void compute_object_nets(myDocument &board)
     const copper_index &index = *index_handle;
     // The planes' fill comes after the index's objects, one node for each
     // group of touching pieces: free copper of no net, which takes the net
-    // of what it touches and spreads it as a track would. Its links to the
-    // objects are known touching, so they are not tested again.
+    // of what it touches and spreads it as a track would. Every contact,
+    // between objects or with the fill, is tested once when the links are
+    // made (plane_links), so the walk tests nothing.
     const std::shared_ptr<const plane_links> links = plane_links_of(board);
-    const clearance_values zero = clearance_values::zero();
     // Nets and component flags copied out of the objects, written back at the end.
     const int n = index.size();
     const int total = n + links->groups();
@@ -88,7 +88,7 @@ void compute_object_nets(myDocument &board)
     auto open = [&](int i) {
         const size_t begin = pool.size();
         if (i < n) {
-            index.query(index.shape(i), 0, pool);
+            pool.insert(pool.end(), links->touching_begin(i), links->touching_end(i));
             for (const int *g = links->groups_begin(i); g != links->groups_end(i); ++g)
                 pool.push_back(n + *g);
         } else {
@@ -112,8 +112,6 @@ void compute_object_nets(myDocument &board)
             int &mine = net[size_t(f.object)];
             int &theirs = net[size_t(qi)];
             if (theirs == mine || theirs < 0)
-                continue;
-            if (f.object < n && qi < n && clear(index.shape(f.object), index.shape(qi), zero))
                 continue;
             if (theirs == 0) {
                 theirs = mine;
@@ -156,7 +154,6 @@ int compute_copper_islands(myDocument &board)
     const std::shared_ptr<const copper_index> index_handle = copper_index_handle(board);
     const copper_index &index = *index_handle;
     const std::shared_ptr<const plane_links> links = plane_links_of(board);
-    const clearance_values zero = clearance_values::zero();
     const int n = index.size();
     const int total = n + links->groups();
     std::vector<int> island(static_cast<size_t>(total), -1);
@@ -172,10 +169,7 @@ int compute_copper_islands(myDocument &board)
             todo.pop_back();
             near.clear();
             if (i < n) {
-                index.query(index.shape(i), 0, near);
-                near.erase(std::remove_if(near.begin(), near.end(),
-                                          [&](int j) { return island[size_t(j)] > 0 || clear(index.shape(i), index.shape(j), zero); }),
-                           near.end());
+                near.assign(links->touching_begin(i), links->touching_end(i));
                 for (const int *g = links->groups_begin(i); g != links->groups_end(i); ++g)
                     near.push_back(n + *g);
             } else {

@@ -162,11 +162,19 @@ plane_links::plane_links(const plane_pieces &pieces, const copper_index &index)
     const int n = index.size();
     link_start_.assign(size_t(n) + 1, 0);
     const clearance_values zero = clearance_values::zero();
+    // The layers the fill is on: copper elsewhere (the top side's tracks
+    // under a bottom plane) cannot touch it.
+    int lo = 0, hi = -1;
+    for (int p = 0; p < pieces.size(); ++p) {
+        const copper_shape &s = pieces.shape(p);
+        lo = p == 0 ? s.lo : std::min(lo, s.lo);
+        hi = p == 0 ? s.hi : std::max(hi, s.hi);
+    }
     std::vector<int> near, mine;
     for (int i = 0; i < n; ++i) {
         link_start_[size_t(i)] = int(link_groups_.size());
         const copper_shape &s = index.shape(i);
-        if (pieces.empty() || !s.tested())
+        if (pieces.empty() || !s.tested() || s.hi < lo || s.lo > hi)
             continue;
         near.clear();
         pieces.query(s, 0, near);
@@ -183,6 +191,35 @@ plane_links::plane_links(const plane_pieces &pieces, const copper_index &index)
         }
     }
     link_start_[size_t(n)] = int(link_groups_.size());
+
+    // Object contacts: each pair tested once, then listed both ways.
+    std::vector<std::pair<int, int>> pairs;
+    for (int i = 0; i < n; ++i) {
+        const copper_shape &s = index.shape(i);
+        if (!s.tested())
+            continue;
+        near.clear();
+        index.query(s, 0, near, i);
+        for (int j : near)
+            if (!clear(s, index.shape(j), zero))
+                pairs.emplace_back(i, j);
+    }
+    touch_start_.assign(size_t(n) + 1, 0);
+    for (const auto &p : pairs) {
+        ++touch_start_[size_t(p.first) + 1];
+        ++touch_start_[size_t(p.second) + 1];
+    }
+    for (size_t i = 1; i < touch_start_.size(); ++i)
+        touch_start_[i] += touch_start_[i - 1];
+    touch_.resize(size_t(touch_start_[size_t(n)]));
+    std::vector<int> next(touch_start_.begin(), touch_start_.end() - 1);
+    // Pairs come ordered by their first object, so each list is filled in
+    // ascending order: first the lower objects (as second of a pair), then
+    // the higher ones.
+    for (const auto &p : pairs)
+        touch_[size_t(next[size_t(p.second)]++)] = p.first;
+    for (const auto &p : pairs)
+        touch_[size_t(next[size_t(p.first)]++)] = p.second;
 }
 
 std::shared_ptr<const plane_links> plane_links_of(const myDocument &board)

@@ -54,13 +54,18 @@ private:
 // The pointer stays good for as long as the holder keeps it.
 std::shared_ptr<const plane_pieces> plane_pieces_of(const myDocument &board);
 
-// The planes' fill as the nets and islands walk it: one node for each group
-// of touching pieces, joined to the copper objects of the index (by their
-// index there) that touch any piece of it. Each link is tested once, so a
-// walk over the board crosses the fill without testing piece by piece.
+// The copper as the nets and islands walk it: for each object of the index
+// the objects it touches, and the planes' fill as one node for each group
+// of touching pieces, joined to the objects that touch any piece of it.
+// Each contact is tested once, so the walks that follow test nothing and
+// cross the fill without going piece by piece.
 class plane_links {
 public:
     plane_links(const plane_pieces &pieces, const copper_index &index);
+
+    // The index objects object i touches (itself left out), ascending.
+    const int *touching_begin(int i) const { return touch_.data() + touch_start_[size_t(i)]; }
+    const int *touching_end(int i) const { return touch_.data() + touch_start_[size_t(i) + 1]; }
 
     int groups() const { return int(objects_.size()); }
     myObject *plane(int g) const { return planes_[size_t(g)]; }
@@ -74,6 +79,7 @@ private:
     std::vector<std::vector<int>> objects_;
     std::vector<myObject *> planes_;
     std::vector<int> link_start_, link_groups_;
+    std::vector<int> touch_start_, touch_;
 };
 
 // The links of the board's current copper index and plane pieces, made
