@@ -9,7 +9,9 @@
 #include "model/document.h"
 #include "model/object.h"
 #include "rules/board_nets.h"
+#include "rules/copper_index.h"
 #include "rules/plane_copper.h"
+#include <memory>
 
 namespace {
 
@@ -32,10 +34,33 @@ void plane_nets(benchmark::State &state, const char *name)
     state.counters["pieces"] = plane_pieces_of(*doc)->size();
 }
 
+// The parts of one round on their own: the copper index remade, and the
+// links between the fill's groups and the copper made from it.
+void index_and_links(benchmark::State &state, const char *name, bool links)
+{
+    myProject *project = shared_project(boards_dir(), name, true);
+    if (!project) {
+        state.SkipWithError("board file not found or not filled");
+        return;
+    }
+    myDocument *doc = project->board;
+    const std::shared_ptr<const plane_pieces> pieces = plane_pieces_of(*doc);
+    int groups = 0;
+    for (auto _ : state) {
+        bump_geometry_stamp();
+        const std::shared_ptr<const copper_index> index = copper_index_handle(*doc);
+        if (links)
+            groups = plane_links(*pieces, *index).groups();
+    }
+    state.counters["groups"] = groups;
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(plane_nets, small, "small-project.mvx")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(plane_nets, big, "big-project.mvx")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(index_and_links, big_index, "big-project.mvx", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(index_and_links, big_index_links, "big-project.mvx", true)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
