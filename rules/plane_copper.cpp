@@ -2,6 +2,7 @@
 #include "model/document.h"
 #include "model/object.h"
 #include "rules/copper_index.h"
+#include "model/plane_fill.h"
 #include "rules/insulation.h"
 #include <algorithm>
 #include <cmath>
@@ -16,15 +17,25 @@ plane_pieces::plane_pieces(const myDocument &board)
 {
     if (board.groundplanes_unfilled)
         return;
+    size_t runs = 0;
+    for (myObject *o : board.scene)
+        if (o->kind == OBJ_GROUNDPLANE && !o->fill_lines.isEmpty() && is_copper(*o))
+            runs += size_t(fill_run_count(*o));
+    shapes_.reserve(runs);
+    planes_.reserve(runs);
     for (myObject *o : board.scene) {
         if (o->kind != OBJ_GROUNDPLANE || o->fill_lines.isEmpty() || !is_copper(*o))
             continue;
-        for (copper_shape &s : fill_shapes(*o)) {
+        // The shapes fill_shapes makes, made in place.
+        int lo, hi;
+        o->layer_span(lo, hi);
+        for_each_fill_run(*o, [&](QPoint a, QPoint b, int w) {
+            copper_shape s = line_shape(a, b, w, lo, hi);
             if (!s.tested() || s.left > s.right || s.top > s.bottom)
-                continue;
+                return;
             shapes_.push_back(std::move(s));
             planes_.push_back(o);
-        }
+        });
     }
     if (shapes_.empty())
         return;
