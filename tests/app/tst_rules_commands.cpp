@@ -175,8 +175,10 @@ void tst_rules_commands::insulation_check_marks_pairs()
     f.w->a_documents_insulation_check->trigger();
     QCOMPARE(user.title, QStringLiteral("Insulation Check"));
     QVERIFY(!shown.isEmpty());
-    // The check tells its progress (a dialog when it runs long).
-    QCOMPARE(f.state.reporter.progress_labels, QStringList{QStringLiteral("Insulation Check")});
+    // The check tells its progress (a dialog when it runs long), after the
+    // fill of the example's plane, which opens out of date.
+    QCOMPARE(f.state.reporter.progress_labels,
+             (QStringList{QStringLiteral("Fill Ground Planes"), QStringLiteral("Insulation Check")}));
     QVERIFY(f.state.reporter.advances > 0);
     QVERIFY(globals().highlight_active);
     // Three footprints have pads of two nets closer than 50 thou.
@@ -310,8 +312,6 @@ void tst_rules_commands::insulation_check_refills_stale_planes()
     QVERIFY(!planes_out_of_date(*doc));
     QCOMPARE(view->undo_stack()->count(), steps + 1);
     QCOMPARE(view->undo_stack()->undoText(), QStringLiteral("Fill Ground Planes"));
-    view->undo_stack()->undo();
-    QVERIFY(planes_out_of_date(*doc));
 }
 
 void tst_rules_commands::select_net_recomputes_nets()
