@@ -77,7 +77,12 @@ int run_drc(const QStringList &args)
     // are refilled in memory and the file is left as it is. Nets read from
     // the file have no schematics to fill from.
     output_fill refilled = output_fill::current;
-    if (!keep_pad_nets && planes_out_of_date(*board)) {
+    // A board whose schematics hold no component has no nets to fill from:
+    // a refill would take its pads' nets away and hide what they break.
+    bool schematic_parts = false;
+    for (const auto &e : project->entries)
+        schematic_parts = schematic_parts || (e.doc && e.doc->is_schematic && !e.doc->components.isEmpty());
+    if (!keep_pad_nets && schematic_parts && planes_out_of_date(*board)) {
         const std::unique_ptr<progress> filling = report_progress(QStringLiteral("Filling ground planes"));
         refilled = refill_for_output(project.get(), *board, current_reporter(),
                                      [&](qint64 done, qint64 total) { return filling->advance(done, total); });
