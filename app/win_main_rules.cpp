@@ -109,6 +109,10 @@ void win_main::documents_insulation_check()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const clearance_values typed = dialog.values().check;
+    // The check looks at the board that will be made: out-of-date planes
+    // are refilled first, as one undo step, as every output does.
+    if (g.project && g.project->board == doc && !refill_planes_for_output())
+        return;
 
     deselect_all(view);
     g.highlight_active = true;

@@ -5,43 +5,24 @@
 // Run from the build folder:
 //   bench/bench_plane_nets --benchmark_counters_tabular=true
 #include "bench/benchmark_main.h"
-#include "io/file_format.h"
+#include "bench/board_helpers.h"
 #include "model/document.h"
 #include "model/object.h"
-#include "model/report.h"
 #include "rules/board_nets.h"
-#include "rules/netlist.h"
+#include "rules/copper_index.h"
 #include "rules/plane_copper.h"
-#include <QFile>
-#include <map>
 #include <memory>
-#include <string>
 
 namespace {
 
-// The project read and its planes filled once for all rows.
-myDocument *filled_board(const char *name)
-{
-    static std::map<std::string, std::unique_ptr<myProject>> loaded;
-    auto &p = loaded[name];
-    if (!p) {
-        p = std::make_unique<myProject>();
-        int type = 0;
-        const QString path = boards_dir() + QLatin1Char('/') + QLatin1String(name);
-        if (!QFile::exists(path) || !read_file(path, *p, type) || !p->board)
-            return nullptr;
-        refill_board(*p, current_reporter());
-    }
-    return p->board;
-}
-
 void plane_nets(benchmark::State &state, const char *name)
 {
-    myDocument *doc = filled_board(name);
-    if (!doc || doc->groundplanes_unfilled) {
+    myProject *project = shared_project(boards_dir(), name, true);
+    if (!project) {
         state.SkipWithError("board file not found or not filled");
         return;
     }
+    myDocument *doc = project->board;
     int islands = 0;
     for (auto _ : state) {
         bump_geometry_stamp();
@@ -50,13 +31,36 @@ void plane_nets(benchmark::State &state, const char *name)
     }
     state.counters["objects"] = doc->scene.size();
     state.counters["islands"] = islands;
-    state.counters["pieces"] = plane_pieces(*doc).size();
+    state.counters["pieces"] = plane_pieces_of(*doc)->size();
+}
+
+// The parts of one round on their own: the copper index remade, and the
+// links between the fill's groups and the copper made from it.
+void index_and_links(benchmark::State &state, const char *name, bool links)
+{
+    myProject *project = shared_project(boards_dir(), name, true);
+    if (!project) {
+        state.SkipWithError("board file not found or not filled");
+        return;
+    }
+    myDocument *doc = project->board;
+    const std::shared_ptr<const plane_pieces> pieces = plane_pieces_of(*doc);
+    int groups = 0;
+    for (auto _ : state) {
+        bump_geometry_stamp();
+        const std::shared_ptr<const copper_index> index = copper_index_handle(*doc);
+        if (links)
+            groups = plane_links(*pieces, *index).groups();
+    }
+    state.counters["groups"] = groups;
 }
 
 } // namespace
 
 BENCHMARK_CAPTURE(plane_nets, small, "small-project.mvx")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(plane_nets, big, "big-project.mvx")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(index_and_links, big_index, "big-project.mvx", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(index_and_links, big_index_links, "big-project.mvx", true)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -1,40 +1,22 @@
 // The whole rule check of Insulation Check and molvex-cli drc on the
 // benchmark projects (shared/boards, every footprint with its schematic
-// partner): clearances at 0.2 mm, unrouted connections and board/schematic
+// partner), as shipped and with the plane filled: clearances at 0.2 mm, unrouted connections and board/schematic
 // parity, nets recomputed and marks set each time, the copper index remade
 // first as after an edit. Run from the build folder:
 //   bench/bench_rule_check --benchmark_counters_tabular=true
 // Whole process: time molvex-cli drc big-project.mvx --line-line 780
 // --line-via 780 --via-via 780.
 #include "bench/benchmark_main.h"
-#include "io/file_format.h"
+#include "bench/board_helpers.h"
 #include "model/document.h"
 #include "rules/board_nets.h"
 #include "rules/rule_check.h"
-#include <QFile>
-#include <map>
-#include <memory>
-#include <string>
 
 namespace {
 
-myProject *project(const char *name)
+void check(benchmark::State &state, const char *name, bool unrouted, bool parity, bool filled = false)
 {
-    static std::map<std::string, std::unique_ptr<myProject>> loaded;
-    auto &p = loaded[name];
-    if (!p) {
-        p = std::make_unique<myProject>();
-        int type = 0;
-        const QString path = boards_dir() + QLatin1Char('/') + QLatin1String(name);
-        if (!QFile::exists(path) || !read_file(path, *p, type) || !p->board)
-            return nullptr;
-    }
-    return p.get();
-}
-
-void check(benchmark::State &state, const char *name, bool unrouted, bool parity)
-{
-    myProject *p = project(name);
+    myProject *p = shared_project(boards_dir(), name, filled);
     if (!p) {
         state.SkipWithError("board file not found");
         return;
@@ -58,6 +40,8 @@ BENCHMARK_CAPTURE(check, big_clearances_only, "big-project.mvx", false, false)->
 BENCHMARK_CAPTURE(check, big_unrouted, "big-project.mvx", true, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(check, big_parity, "big-project.mvx", false, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(check, big_everything, "big-project.mvx", true, true)->Unit(benchmark::kMillisecond);
+// The board that is made: the GND plane filled, its fill joining the pads.
+BENCHMARK_CAPTURE(check, big_filled_everything, "big-project.mvx", true, true, true)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "model/document.h"
 #include "model/globals.h"
 #include "model/report.h"
+#include "rules/fill_state.h"
 #include "rules/insulation.h"
 #include "rules/netlist.h"
 #include "rules/rule_check.h"
@@ -71,11 +72,28 @@ int run_drc(const QStringList &args)
     // there is nothing to compare it with.
     options.keep_pad_nets = keep_pad_nets;
     options.parity = !keep_pad_nets;
+    // The board that is made has its planes filled (every output refills
+    // out-of-date planes first), so that is the board checked: the planes
+    // are refilled in memory and the file is left as it is. Nets read from
+    // the file have no schematics to fill from.
+    output_fill refilled = output_fill::current;
+    // A board whose schematics hold no component has no nets to fill from:
+    // a refill would take its pads' nets away and hide what they break.
+    bool schematic_parts = false;
+    for (const auto &e : project->entries)
+        schematic_parts = schematic_parts || (e.doc && e.doc->is_schematic && !e.doc->components.isEmpty());
+    if (!keep_pad_nets && schematic_parts && planes_out_of_date(*board)) {
+        const std::unique_ptr<progress> filling = report_progress(QStringLiteral("Filling ground planes"));
+        refilled = refill_for_output(project.get(), *board, current_reporter(),
+                                     [&](qint64 done, qint64 total) { return filling->advance(done, total); });
+    }
     const std::unique_ptr<progress> shown = report_progress(QStringLiteral("Insulation Check"));
     const insulation_result r = rule_check(
         *project, options, [&](qint64 done, qint64 total) { return shown->advance(done, total); });
     for (const violation &v : r.violations)
         cli_out(violation_text(v));
+    if (refilled == output_fill::refilled)
+        cli_out(QStringLiteral("ground planes out of date: checked refilled (the file is unchanged)"));
     cli_out(QStringLiteral("violations: %1").arg(r.violations.size()));
     return r.violations.empty() ? 0 : 1;
 }

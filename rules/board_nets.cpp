@@ -4,6 +4,8 @@
 #include "model/object.h"
 #include "rules/copper_index.h"
 #include "rules/plane_copper.h"
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 void flood_node_nets(myDocument &board, bool keep_pad_nets)
@@ -60,37 +62,38 @@ void compute_object_nets(myDocument &board)
             break;
         }
     }
-    const copper_index &index = copper_index_of(board);
-    // The pieces of the planes' fill come after the index's objects: a piece
-    // is free copper of no net, which takes the net of what it touches and
-    // spreads it as a track would.
-    const plane_pieces pieces(board);
-    const clearance_values zero = clearance_values::zero();
+    const std::shared_ptr<const copper_index> index_handle = copper_index_handle(board);
+    const copper_index &index = *index_handle;
+    // The planes' fill comes after the index's objects, one node for each
+    // group of touching pieces: free copper of no net, which takes the net
+    // of what it touches and spreads it as a track would. Every contact,
+    // between objects or with the fill, is tested once when the links are
+    // made (plane_links), so the walk tests nothing.
+    const std::shared_ptr<const plane_links> links = plane_links_of(board);
     // Nets and component flags copied out of the objects, written back at the end.
     const int n = index.size();
-    const int total = n + pieces.size();
+    const int total = n + links->groups();
     std::vector<int> net(static_cast<size_t>(total), 0);
     std::vector<char> part(static_cast<size_t>(total), 0);
     for (int i = 0; i < n; ++i) {
         net[size_t(i)] = index.object(i)->net_key;
         part[size_t(i)] = index.object(i)->component != nullptr;
     }
-    auto shape = [&](int i) -> const copper_shape & { return i < n ? index.shape(i) : pieces.shape(i - n); };
     struct frame {
         int object;
         size_t begin, end, next;
     };
     std::vector<int> pool;   // the candidates of every open frame, one after another
-    std::vector<int> near;
     std::vector<frame> stack;
     auto open = [&](int i) {
         const size_t begin = pool.size();
-        index.query(shape(i), 0, pool);
-        if (!pieces.empty()) {
-            near.clear();
-            pieces.query(shape(i), 0, near);
-            for (int k : near)
-                pool.push_back(n + k);
+        if (i < n) {
+            pool.insert(pool.end(), links->touching_begin(i), links->touching_end(i));
+            for (const int *g = links->groups_begin(i); g != links->groups_end(i); ++g)
+                pool.push_back(n + *g);
+        } else {
+            const std::vector<int> &objects = links->objects(i - n);
+            pool.insert(pool.end(), objects.begin(), objects.end());
         }
         stack.push_back({i, begin, pool.size(), begin});
     };
@@ -110,8 +113,6 @@ void compute_object_nets(myDocument &board)
             int &theirs = net[size_t(qi)];
             if (theirs == mine || theirs < 0)
                 continue;
-            if (clear(shape(f.object), shape(qi), zero))
-                continue;
             if (theirs == 0) {
                 theirs = mine;
                 open(qi);   // f may move: it is not used again in this turn
@@ -128,11 +129,11 @@ void compute_object_nets(myDocument &board)
     }
     for (int i = 0; i < n; ++i)
         index.object(i)->net_key = net[size_t(i)];
-    // A plane takes the net its pieces agree on (-1 when they differ).
-    for (int k = 0; k < pieces.size(); ++k) {
-        myObject *plane = pieces.plane(k);
-        const int v = net[size_t(n + k)];
-        const bool first = k == 0 || pieces.plane(k - 1) != plane;
+    // A plane takes the net its groups agree on (-1 when they differ).
+    for (int g = 0; g < links->groups(); ++g) {
+        myObject *plane = links->plane(g);
+        const int v = net[size_t(n + g)];
+        const bool first = g == 0 || links->plane(g - 1) != plane;
         if (first)
             plane->net_key = v;
         else if (plane->net_key != v)
@@ -150,14 +151,13 @@ int compute_copper_islands(myDocument &board)
 {
     for (myObject *o : board.scene)
         o->island = -1;
-    const copper_index &index = copper_index_of(board);
-    const plane_pieces pieces(board);
-    const clearance_values zero = clearance_values::zero();
+    const std::shared_ptr<const copper_index> index_handle = copper_index_handle(board);
+    const copper_index &index = *index_handle;
+    const std::shared_ptr<const plane_links> links = plane_links_of(board);
     const int n = index.size();
-    const int total = n + pieces.size();
-    auto shape = [&](int i) -> const copper_shape & { return i < n ? index.shape(i) : pieces.shape(i - n); };
+    const int total = n + links->groups();
     std::vector<int> island(static_cast<size_t>(total), -1);
-    std::vector<int> todo, near, near_pieces;
+    std::vector<int> todo, near;
     int k = 1;
     for (int seed = 0; seed < total; ++seed) {
         if (island[size_t(seed)] > 0)
@@ -168,15 +168,15 @@ int compute_copper_islands(myDocument &board)
             const int i = todo.back();
             todo.pop_back();
             near.clear();
-            index.query(shape(i), 0, near);
-            if (!pieces.empty()) {
-                near_pieces.clear();
-                pieces.query(shape(i), 0, near_pieces);
-                for (int p : near_pieces)
-                    near.push_back(n + p);
+            if (i < n) {
+                near.assign(links->touching_begin(i), links->touching_end(i));
+                for (const int *g = links->groups_begin(i); g != links->groups_end(i); ++g)
+                    near.push_back(n + *g);
+            } else {
+                near = links->objects(i - n);
             }
             for (int j : near) {
-                if (island[size_t(j)] > 0 || clear(shape(i), shape(j), zero))
+                if (island[size_t(j)] > 0)
                     continue;
                 island[size_t(j)] = k;
                 todo.push_back(j);
@@ -186,10 +186,10 @@ int compute_copper_islands(myDocument &board)
     }
     for (int i = 0; i < n; ++i)
         index.object(i)->island = island[size_t(i)];
-    // A plane is on the island of its first piece.
-    for (int p = 0; p < pieces.size(); ++p)
-        if (p == 0 || pieces.plane(p - 1) != pieces.plane(p))
-            pieces.plane(p)->island = island[size_t(n + p)];
+    // A plane is on the island of its first group (that of its first piece).
+    for (int g = 0; g < links->groups(); ++g)
+        if (g == 0 || links->plane(g - 1) != links->plane(g))
+            links->plane(g)->island = island[size_t(n + g)];
     return k - 1;
 }
 

@@ -7,11 +7,18 @@
 #include "rules/copper_index.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <numeric>
 #include <QObject>
 
 namespace {
+
+// A finer run is kept only when it adds at least this many cells of copper
+// (cells a tenth of its width on a side: on a 25 thou grid four cells are
+// about six square thou). Fewer leaves slivers that cost a run each; more
+// loses copper one can see.
+constexpr int finer_run_least_cells = 4;
 
 // Union-find over the fill's pieces.
 struct groups {
@@ -194,6 +201,30 @@ void blocked_spans(const copper_shape &s, const frame &f, double c, double half,
         inside_spans(s.chain, f, c, out);
 }
 
+// The runs one line of a level holds: its position across and the spans
+// of its runs along it, in order.
+struct line_runs {
+    qint64 at;
+    std::vector<span> runs;
+};
+
+// Adds the spans of a line whose band, band_lo..band_hi across, the runs of
+// crossing lines (of the given width) cover: a crossing run that spans the
+// whole band covers its own width along the line.
+void crossing_cover(const std::vector<line_runs> &crossing, int width, double band_lo, double band_hi,
+                    std::vector<span> &out)
+{
+    for (const line_runs &l : crossing) {
+        auto it = std::upper_bound(l.runs.begin(), l.runs.end(), band_lo,
+                                   [](double v, const span &r) { return v < r.first; });
+        if (it == l.runs.begin())
+            continue;
+        --it;
+        if (it->second >= band_hi)
+            out.push_back({double(l.at) - width / 2.0, double(l.at) + width / 2.0});
+    }
+}
+
 // One run of the fill before pruning.
 struct piece {
     QPoint a, b;
@@ -275,6 +306,125 @@ struct piece_grid {
     }
 };
 
+// Which small square cells of the plane's box the fill's copper covers,
+// one bit each, to tell how much of a run the runs before it already
+// cover. A cell counts as covered when its centre lies in a run's copper.
+class cover_map {
+public:
+    cover_map(const QRect &box, qint64 cell) : x0_(box.left()), y0_(box.top()), cell_(std::max<qint64>(cell, 1))
+    {
+        nx_ = int(std::max<qint64>(1, (qint64(box.right()) - x0_) / cell_ + 1));
+        ny_ = int(std::max<qint64>(1, (qint64(box.bottom()) - y0_) / cell_ + 1));
+        words_ = (nx_ + 63) / 64;
+        bits_.assign(size_t(words_) * size_t(ny_), 0);
+    }
+    // Cells along one side for a box and a cell size: what the map would hold.
+    static qint64 cells(const QRect &box, qint64 cell)
+    {
+        cell = std::max<qint64>(cell, 1);
+        return ((qint64(box.right()) - box.left()) / cell + 1) * ((qint64(box.bottom()) - box.top()) / cell + 1);
+    }
+    void paint(const piece &p)
+    {
+        rows(p, [&](qint64 j, int i0, int i1) {
+            quint64 *bits = row(j);
+            for (int w = i0 / 64; w <= i1 / 64; ++w)
+                bits[w] |= mask(w, i0, i1);
+        });
+    }
+    // The cells of the run's copper that no painted run covers.
+    qint64 uncovered(const piece &p) const
+    {
+        qint64 n = 0;
+        rows(p, [&](qint64 j, int i0, int i1) {
+            const quint64 *bits = row(j);
+            for (int w = i0 / 64; w <= i1 / 64; ++w)
+                n += __builtin_popcountll(~bits[w] & mask(w, i0, i1));
+        });
+        return n;
+    }
+
+private:
+    static quint64 mask(int w, int i0, int i1)
+    {
+        const int lo = std::max(i0 - w * 64, 0), hi = std::min(i1 - w * 64, 63);
+        const quint64 upto = hi == 63 ? ~quint64(0) : (quint64(1) << (hi + 1)) - 1;
+        return upto & ~((quint64(1) << lo) - 1);
+    }
+    // Calls f(row, first cell, last cell) for each row of cells whose
+    // centres the run (an axis-parallel segment with round ends) covers.
+    template <class F>
+    void rows(const piece &p, F f) const
+    {
+        const double h = p.width / 2.0;
+        const double ax = std::min(p.a.x(), p.b.x()), bx = std::max(p.a.x(), p.b.x());
+        const double ay = std::min(p.a.y(), p.b.y()), by = std::max(p.a.y(), p.b.y());
+        const double half = cell_ / 2.0;
+        const qint64 j0 = std::max<qint64>(0, qint64(std::ceil((ay - h - y0_ - half) / cell_)));
+        const qint64 j1 = std::min<qint64>(ny_ - 1, qint64(std::floor((by + h - y0_ - half) / cell_)));
+        for (qint64 j = j0; j <= j1; ++j) {
+            const double y = double(y0_) + double(j) * cell_ + half;
+            // Distance across from the segment's nearest point in y.
+            const double dy = y < ay ? ay - y : (y > by ? y - by : 0);
+            if (dy > h)
+                continue;
+            const double dx = std::sqrt(h * h - dy * dy);
+            const double lo = ax - dx, hi = bx + dx;
+            const qint64 i0 = std::max<qint64>(0, qint64(std::ceil((lo - x0_ - half) / cell_)));
+            const qint64 i1 = std::min<qint64>(nx_ - 1, qint64(std::floor((hi - x0_ - half) / cell_)));
+            if (i0 <= i1)
+                f(j, int(i0), int(i1));
+        }
+    }
+    quint64 *row(qint64 j) { return bits_.data() + size_t(j) * size_t(words_); }
+    const quint64 *row(qint64 j) const { return bits_.data() + size_t(j) * size_t(words_); }
+
+    qint64 x0_, y0_, cell_;
+    int nx_ = 0, ny_ = 0, words_ = 0;
+    std::vector<quint64> bits_;
+};
+
+// The finer runs offered both ways overlap one another where a corridor
+// or a fringe round other copper has room for both directions. Keeps the
+// longest first and each later one only where it adds copper the coarse
+// runs and the runs kept before it leave open; the others are dropped.
+// Fewer, longer runs for nearly the same copper (a dropped run adds less
+// than a few cells).
+void choose_finer_runs(std::vector<piece> &pieces, const QRect &box, int finest)
+{
+    // Cells a tenth of the finest width, coarser on boxes that would need
+    // more than a few million bytes.
+    qint64 cell = std::max(finest / 10, 1);
+    while (cover_map::cells(box, cell) > qint64(64) * 1024 * 1024)
+        cell *= 2;
+    cover_map map(box, cell);
+    std::vector<size_t> finer;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (pieces[i].level == 0)
+            map.paint(pieces[i]);
+        else
+            finer.push_back(i);
+    }
+    auto length = [&](size_t i) {
+        const piece &p = pieces[i];
+        return (std::abs(qint64(p.b.x()) - p.a.x()) + std::abs(qint64(p.b.y()) - p.a.y()) + p.width) * p.width;
+    };
+    std::stable_sort(finer.begin(), finer.end(), [&](size_t a, size_t b) { return length(a) > length(b); });
+    const qint64 least = finer_run_least_cells;
+    std::vector<char> keep(pieces.size(), 1);
+    for (size_t i : finer) {
+        if (map.uncovered(pieces[i]) >= least)
+            map.paint(pieces[i]);
+        else
+            keep[i] = 0;
+    }
+    size_t k = 0;
+    for (size_t i = 0; i < pieces.size(); ++i)
+        if (keep[i])
+            pieces[k++] = pieces[i];
+    pieces.resize(k);
+}
+
 } // namespace
 
 fill_outcome fill_groundplane(const myDocument &board, myObject &plane, int net, reporter &rep,
@@ -342,10 +492,6 @@ fill_outcome fill_groundplane(const myDocument &board, myObject &plane, int net,
     std::vector<piece> pieces;
     // Per level and direction: each line's position and its runs (spans of
     // the along coordinate), for the finer levels to skip what is covered.
-    struct line_runs {
-        qint64 at;
-        std::vector<span> runs;
-    };
     std::vector<std::vector<line_runs>> done_lines[2];
     const qint64 lines_total = qint64(widths.size()) * (nx + ny) * 2;
     qint64 lines_done = 0;
@@ -447,6 +593,12 @@ fill_outcome fill_groundplane(const myDocument &board, myObject &plane, int net,
                         if (whole)
                             covered.insert(covered.end(), both.begin(), both.end());
                     }
+                    // Coarser runs across this line cover it too. Runs of
+                    // this level both ways are kept or left out afterwards
+                    // (choose_finer_runs), so each direction offers its own.
+                    for (size_t m = 0; m < level; ++m)
+                        crossing_cover(done_lines[1 - dir][m], widths[m], double(c) - wk / 2.0,
+                                       double(c) + wk / 2.0, covered);
                     merge_spans(covered);
                     const std::vector<span> open = subtract(free, covered);
                     // Keep each free span's part around what is open, reaching
@@ -484,6 +636,9 @@ fill_outcome fill_groundplane(const myDocument &board, myObject &plane, int net,
             done_lines[dir].push_back(std::move(made));
         }
     }
+
+    if (widths.size() > 1)
+        choose_finer_runs(pieces, box, widths.back());
 
     // Connection to the net: pieces whose copper touches own-net copper,
     // then every piece whose copper meets a connected one's.

@@ -2,11 +2,12 @@
 // The fill of a ground plane: horizontal and vertical runs on the plane's
 // grid, clipped to its outline, ending exactly where they would come nearer
 // than its spacing to copper of other nets, and pruned of pieces not
-// connected to copper of its own net. A Full plane adds ever finer runs
-// (half the width each time) in the corridors and bays its grid's runs do
-// not fit. With thermal relief (myObject::fill of the plane) the fill keeps
-// the spacing from its own net's pads too and joins each of them by up to
-// four straight spokes.
+// connected to copper of its own net. A Full plane adds finer runs of half
+// the width in the corridors and bays its grid's runs do not fit, offered
+// both ways and kept, the longest first, only where they add copper. With
+// thermal relief (myObject::fill of the plane) the fill keeps the spacing
+// from its own net's pads too and joins each of them by up to four straight
+// spokes.
 #include "rules/insulation.h"
 #include <QPolygon>
 

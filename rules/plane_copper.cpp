@@ -2,9 +2,12 @@
 #include "model/document.h"
 #include "model/object.h"
 #include "rules/copper_index.h"
+#include "model/plane_fill.h"
 #include "rules/insulation.h"
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <QPolygon>
 
 namespace {
 constexpr qint64 max_axis_cells = 2048;
@@ -14,15 +17,25 @@ plane_pieces::plane_pieces(const myDocument &board)
 {
     if (board.groundplanes_unfilled)
         return;
+    size_t runs = 0;
+    for (myObject *o : board.scene)
+        if (o->kind == OBJ_GROUNDPLANE && !o->fill_lines.isEmpty() && is_copper(*o))
+            runs += size_t(fill_run_count(*o));
+    shapes_.reserve(runs);
+    planes_.reserve(runs);
     for (myObject *o : board.scene) {
         if (o->kind != OBJ_GROUNDPLANE || o->fill_lines.isEmpty() || !is_copper(*o))
             continue;
-        for (copper_shape &s : fill_shapes(*o)) {
+        // The shapes fill_shapes makes, made in place.
+        int lo, hi;
+        o->layer_span(lo, hi);
+        for_each_fill_run(*o, [&](QPoint a, QPoint b, int w) {
+            copper_shape s = line_shape(a, b, w, lo, hi);
             if (!s.tested() || s.left > s.right || s.top > s.bottom)
-                continue;
+                return;
             shapes_.push_back(std::move(s));
             planes_.push_back(o);
-        }
+        });
     }
     if (shapes_.empty())
         return;
@@ -65,6 +78,175 @@ plane_pieces::plane_pieces(const myDocument &board)
     std::vector<int> fill(cell_start_.begin(), cell_start_.end() - 1);
     for (size_t i = 0; i < shapes_.size(); ++i)
         each_cell(shapes_[i], [&](size_t c) { cell_items_[size_t(fill[c]++)] = int(i); });
+    make_groups();
+}
+
+void plane_pieces::make_groups()
+{
+    const size_t count = shapes_.size();
+    std::vector<int> parent(count);
+    std::iota(parent.begin(), parent.end(), 0);
+    auto find = [&](int i) {
+        while (parent[size_t(i)] != i) {
+            parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
+            i = parent[size_t(i)];
+        }
+        return i;
+    };
+    const clearance_values zero = clearance_values::zero();
+    std::vector<int> near;
+    for (size_t i = 0; i < count; ++i) {
+        near.clear();
+        query(shapes_[i], 0, near);
+        for (int j : near) {
+            if (j <= int(i))
+                continue;
+            const int a = find(int(i)), b = find(j);
+            if (a != b && !clear(shapes_[i], shapes_[size_t(j)], zero))
+                parent[size_t(std::max(a, b))] = std::min(a, b);
+        }
+    }
+    // Roots are the least piece of each group, so numbering the roots in
+    // piece order numbers the groups by their first piece.
+    group_.assign(count, -1);
+    for (size_t i = 0; i < count; ++i) {
+        const int r = find(int(i));
+        if (r == int(i)) {
+            group_[i] = int(group_plane_.size());
+            group_plane_.push_back(planes_[i]);
+        } else {
+            group_[i] = group_[size_t(r)];
+        }
+    }
+}
+
+namespace {
+
+// What a plane's pieces are made from.
+struct plane_key {
+    myObject *plane;
+    QPolygon lines;
+    int lo, hi;
+    bool operator==(const plane_key &o) const
+    {
+        return plane == o.plane && lo == o.lo && hi == o.hi && lines == o.lines;
+    }
+};
+
+std::vector<plane_key> keys_of(const myDocument &board)
+{
+    std::vector<plane_key> keys;
+    if (board.groundplanes_unfilled)
+        return keys;
+    for (myObject *o : board.scene) {
+        if (o->kind != OBJ_GROUNDPLANE || o->fill_lines.isEmpty() || !is_copper(*o))
+            continue;
+        plane_key k{o, o->fill_lines, 0, 0};
+        o->layer_span(k.lo, k.hi);
+        keys.push_back(std::move(k));
+    }
+    return keys;
+}
+
+} // namespace
+
+std::shared_ptr<const plane_pieces> plane_pieces_of(const myDocument &board)
+{
+    static const myDocument *made_for = nullptr;
+    static std::vector<plane_key> made_from;
+    static std::shared_ptr<const plane_pieces> made;
+    std::vector<plane_key> keys = keys_of(board);
+    if (!made || made_for != &board || keys != made_from) {
+        made = std::make_shared<const plane_pieces>(board);
+        made_for = &board;
+        made_from = std::move(keys);
+    }
+    return made;
+}
+
+plane_links::plane_links(const plane_pieces &pieces, const copper_index &index)
+{
+    const int groups = pieces.group_count();
+    objects_.resize(size_t(groups));
+    for (int g = 0; g < groups; ++g)
+        planes_.push_back(pieces.group_plane(g));
+    const int n = index.size();
+    link_start_.assign(size_t(n) + 1, 0);
+    const clearance_values zero = clearance_values::zero();
+    // The layers the fill is on: copper elsewhere (the top side's tracks
+    // under a bottom plane) cannot touch it.
+    int lo = 0, hi = -1;
+    for (int p = 0; p < pieces.size(); ++p) {
+        const copper_shape &s = pieces.shape(p);
+        lo = p == 0 ? s.lo : std::min(lo, s.lo);
+        hi = p == 0 ? s.hi : std::max(hi, s.hi);
+    }
+    std::vector<int> near, mine;
+    for (int i = 0; i < n; ++i) {
+        link_start_[size_t(i)] = int(link_groups_.size());
+        const copper_shape &s = index.shape(i);
+        if (pieces.empty() || !s.tested() || s.hi < lo || s.lo > hi)
+            continue;
+        near.clear();
+        pieces.query(s, 0, near);
+        mine.clear();
+        for (int p : near) {
+            const int g = pieces.group(p);
+            if (std::find(mine.begin(), mine.end(), g) == mine.end() && !clear(s, pieces.shape(p), zero))
+                mine.push_back(g);
+        }
+        std::sort(mine.begin(), mine.end());
+        for (int g : mine) {
+            link_groups_.push_back(g);
+            objects_[size_t(g)].push_back(i);
+        }
+    }
+    link_start_[size_t(n)] = int(link_groups_.size());
+
+    // Object contacts: each pair tested once, then listed both ways.
+    std::vector<std::pair<int, int>> pairs;
+    for (int i = 0; i < n; ++i) {
+        const copper_shape &s = index.shape(i);
+        if (!s.tested())
+            continue;
+        near.clear();
+        index.query(s, 0, near, i);
+        for (int j : near)
+            if (!clear(s, index.shape(j), zero))
+                pairs.emplace_back(i, j);
+    }
+    touch_start_.assign(size_t(n) + 1, 0);
+    for (const auto &p : pairs) {
+        ++touch_start_[size_t(p.first) + 1];
+        ++touch_start_[size_t(p.second) + 1];
+    }
+    for (size_t i = 1; i < touch_start_.size(); ++i)
+        touch_start_[i] += touch_start_[i - 1];
+    touch_.resize(size_t(touch_start_[size_t(n)]));
+    std::vector<int> next(touch_start_.begin(), touch_start_.end() - 1);
+    // Pairs come ordered by their first object, so each list is filled in
+    // ascending order: first the lower objects (as second of a pair), then
+    // the higher ones.
+    for (const auto &p : pairs)
+        touch_[size_t(next[size_t(p.second)]++)] = p.first;
+    for (const auto &p : pairs)
+        touch_[size_t(next[size_t(p.first)]++)] = p.second;
+}
+
+std::shared_ptr<const plane_links> plane_links_of(const myDocument &board)
+{
+    static std::shared_ptr<const copper_index> made_index;
+    static std::shared_ptr<const plane_pieces> made_pieces;
+    static std::shared_ptr<const plane_links> made;
+    std::shared_ptr<const copper_index> index = copper_index_handle(board);
+    std::shared_ptr<const plane_pieces> pieces = plane_pieces_of(board);
+    if (!made || index != made_index || pieces != made_pieces) {
+        made.reset();
+        made = std::make_shared<const plane_links>(*pieces, *index);
+        made_index = std::move(index);
+        made_pieces = std::move(pieces);
+    }
+    return made;
 }
 
 void plane_pieces::query(const copper_shape &s, qint64 margin, std::vector<int> &out) const

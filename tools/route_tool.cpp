@@ -269,7 +269,7 @@ void route_tool::collect_targets(const myObject &pad)
     if (seed < 0)
         return;
     // The planes' fill joins what it touches.
-    const std::vector<char> on_island = copper_reach(index, plane_pieces(*doc()), seed);
+    const std::vector<char> on_island = copper_reach(index, *plane_pieces_of(*doc()), seed);
     for (int i = 0; i < n; ++i) {
         myObject *o = index.object(i);
         if (!on_island[size_t(i)] && o->kind == OBJ_PAD && o->net_key == routed_net_ && o->node1)

@@ -11,6 +11,8 @@
 #include "model/document.h"
 #include "model/object.h"
 #include "model/units.h"
+#include "rules/fill_state.h"
+#include "rules/rule_check.h"
 #include "example_window.h"
 #include "support/test_support.h"
 #include <QAction>
@@ -21,6 +23,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUndoStack>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -85,6 +88,7 @@ private slots:
     void insulation_check_cancelled();
     void results_list_shows_and_zooms();
     void results_list_clean_board();
+    void insulation_check_refills_stale_planes();
     void select_net_recomputes_nets();
 };
 
@@ -171,8 +175,10 @@ void tst_rules_commands::insulation_check_marks_pairs()
     f.w->a_documents_insulation_check->trigger();
     QCOMPARE(user.title, QStringLiteral("Insulation Check"));
     QVERIFY(!shown.isEmpty());
-    // The check tells its progress (a dialog when it runs long).
-    QCOMPARE(f.state.reporter.progress_labels, QStringList{QStringLiteral("Insulation Check")});
+    // The check tells its progress (a dialog when it runs long), after the
+    // fill of the example's plane, which opens out of date.
+    QCOMPARE(f.state.reporter.progress_labels,
+             (QStringList{QStringLiteral("Fill Ground Planes"), QStringLiteral("Insulation Check")}));
     QVERIFY(f.state.reporter.advances > 0);
     QVERIFY(globals().highlight_active);
     // Three footprints have pads of two nets closer than 50 thou.
@@ -273,6 +279,39 @@ void tst_rules_commands::results_list_clean_board()
     user_at_drc again([](win_drc *) {}, true);
     f.w->a_documents_insulation_check->trigger();
     QCOMPARE(f.w->findChildren<win_drc_results *>().size(), 1);
+}
+
+// The regulator's GND pads meet only through its plane. With the planes
+// out of date their fill joins nothing, so the plain check would report
+// those pads unrouted; Insulation Check checks the board that will be made:
+// it refills first, as one undo step, and finds nothing.
+void tst_rules_commands::insulation_check_refills_stale_planes()
+{
+    fixture f;
+    QVERIFY(f.ok);
+    QVERIFY(f.w->open_file(source_path(QStringLiteral("data/Projects/Regulator_5V.mvx"))));
+    QApplication::processEvents();
+    myDocument *doc = f.board();
+    myGraphicsView *view = f.current();
+    QVERIFY(doc && view && globals().project && globals().project->board == doc);
+    QVERIFY(!planes_out_of_date(*doc));
+    doc->groundplanes_unfilled = true;
+    rule_check_options options;
+    options.clearances = doc->rules;
+    int unrouted = 0;
+    for (const violation &v : rule_check(*globals().project, options).violations)
+        unrouted += violation_text(v).startsWith(QLatin1String("unrouted GND")) ? 1 : 0;
+    QVERIFY(unrouted > 0);
+    const int steps = view->undo_stack()->count();
+
+    user_at_drc user([](win_drc *) {}, true);
+    f.w->a_documents_insulation_check->trigger();
+    auto *results = f.w->findChild<win_drc_results *>();
+    QVERIFY(results);
+    QCOMPARE(results->windowTitle(), QStringLiteral("Insulation Check: 0 Violation(s)"));
+    QVERIFY(!planes_out_of_date(*doc));
+    QCOMPARE(view->undo_stack()->count(), steps + 1);
+    QCOMPARE(view->undo_stack()->undoText(), QStringLiteral("Fill Ground Planes"));
 }
 
 void tst_rules_commands::select_net_recomputes_nets()

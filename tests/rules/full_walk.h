@@ -210,4 +210,108 @@ inline QPolygon fill(const myDocument &doc, const myObject &plane, int net)
     return kept;
 }
 
+// Object nets and islands with the planes' current fill: every run is a
+// piece of free copper of no net after the objects, joined to whatever its
+// shape touches, walked piece by piece. A plane takes the net its pieces
+// agree on (-1 when they differ) and the island of its first piece.
+struct fill_copper {
+    std::vector<copper_shape> shapes;
+    std::vector<myObject *> owner;   // the object, or the plane of a piece
+    std::vector<int> net;
+    std::vector<char> part;
+    size_t objects = 0;
+
+    explicit fill_copper(const myDocument &doc)
+    {
+        for (myObject *o : copper(doc)) {
+            shapes.push_back(shape_of(*o));
+            owner.push_back(o);
+        }
+        objects = shapes.size();
+        if (doc.groundplanes_unfilled)
+            return;
+        for (myObject *o : doc.scene)
+            if (o->kind == OBJ_GROUNDPLANE && is_copper(*o))
+                for (copper_shape &s : fill_shapes(*o)) {
+                    shapes.push_back(std::move(s));
+                    owner.push_back(o);
+                }
+    }
+    bool touch(size_t a, size_t b) const { return !clear(shapes[a], shapes[b], clearance_values::zero()); }
+    void spread(size_t o)
+    {
+        for (size_t q = 0; q < shapes.size(); ++q) {
+            if (net[q] == net[o] || !touch(o, q))
+                continue;
+            if (net[q] == 0) {
+                net[q] = net[o];
+                spread(q);
+            } else if (net[q] > 0) {
+                if (part[q]) {
+                    net[o] = -1;
+                    if (part[o])
+                        net[q] = -1;
+                    return;
+                }
+                net[q] = -1;
+            }
+        }
+    }
+    void object_nets(myDocument &doc)
+    {
+        for (myObject *o : doc.scene) {
+            if (o->kind == OBJ_WIRE)
+                o->net_key = o->node1 && o->node2 ? (o->node1->net == o->node2->net ? o->node1->net : -1) : 0;
+            else if (o->kind == OBJ_PAD || o->kind == OBJ_VIA)
+                o->net_key = o->node1 ? o->node1->net : 0;
+            else
+                o->net_key = 0;
+        }
+        net.assign(shapes.size(), 0);
+        part.assign(shapes.size(), 0);
+        for (size_t i = 0; i < objects; ++i) {
+            net[i] = owner[i]->net_key;
+            part[i] = owner[i]->component != nullptr;
+        }
+        for (size_t i = 0; i < objects; ++i)
+            if (net[i] > 0)
+                spread(i);
+        for (size_t i = 0; i < objects; ++i)
+            owner[i]->net_key = net[i];
+        for (size_t i = objects; i < shapes.size(); ++i) {
+            if (i == objects || owner[i - 1] != owner[i])
+                owner[i]->net_key = net[i];
+            else if (owner[i]->net_key != net[i])
+                owner[i]->net_key = -1;
+        }
+    }
+    void flood(size_t o, int k, std::vector<int> &island)
+    {
+        for (size_t q = 0; q < shapes.size(); ++q)
+            if (island[q] <= 0 && touch(o, q)) {
+                island[q] = k;
+                flood(q, k, island);
+            }
+    }
+    int islands(myDocument &doc)
+    {
+        for (myObject *o : doc.scene)
+            o->island = -1;
+        std::vector<int> island(shapes.size(), -1);
+        int k = 1;
+        for (size_t i = 0; i < shapes.size(); ++i)
+            if (island[i] <= 0) {
+                island[i] = k;
+                flood(i, k, island);
+                ++k;
+            }
+        for (size_t i = 0; i < objects; ++i)
+            owner[i]->island = island[i];
+        for (size_t i = objects; i < shapes.size(); ++i)
+            if (i == objects || owner[i - 1] != owner[i])
+                owner[i]->island = island[i];
+        return k - 1;
+    }
+};
+
 } // namespace full_walk

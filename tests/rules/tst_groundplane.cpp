@@ -95,6 +95,65 @@ bool covers_hatch(const myObject &plane, const QPolygon &hatch)
     return true;
 }
 
+// The finer runs (narrower than the style width) that add no copper to the
+// runs before them: the runs of the style width, then the finer ones the
+// longest first (as the fill keeps them), each sampled every eighth of its
+// width over its copper. A fill that offers its finer runs both ways keeps
+// only the ones that add copper.
+int finer_runs_adding_nothing(const myObject &plane)
+{
+    const std::vector<fill_run> runs = fill_runs(plane);
+    const int style = plane_style_width(plane);
+    auto inside = [](const fill_run &r, double x, double y) {
+        const double ax = std::min(r.a.x(), r.b.x()), bx = std::max(r.a.x(), r.b.x());
+        const double ay = std::min(r.a.y(), r.b.y()), by = std::max(r.a.y(), r.b.y());
+        const double dx = x < ax ? ax - x : (x > bx ? x - bx : 0), dy = y < ay ? ay - y : (y > by ? y - by : 0);
+        return dx * dx + dy * dy <= (r.width / 2.0) * (r.width / 2.0);
+    };
+    auto length = [](const fill_run &r) {
+        return std::abs(qint64(r.b.x()) - r.a.x()) + std::abs(qint64(r.b.y()) - r.a.y());
+    };
+    std::vector<size_t> order;
+    for (size_t i = 0; i < runs.size(); ++i)
+        if (runs[i].width < style)
+            order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return length(runs[a]) > length(runs[b]); });
+    std::vector<const fill_run *> before;
+    for (const fill_run &r : runs)
+        if (r.width >= style)
+            before.push_back(&r);
+    int nothing = 0;
+    for (size_t i : order) {
+        const fill_run &r = runs[i];
+        const int h = r.width / 2;
+        const QRect box = QRect(r.a, r.b).normalized().adjusted(-h, -h, h, h);
+        std::vector<const fill_run *> near;
+        for (const fill_run *q : before) {
+            const int qh = q->width / 2;
+            if (QRect(q->a, q->b).normalized().adjusted(-qh, -qh, qh, qh).intersects(box))
+                near.push_back(q);
+        }
+        // Sample points over the run's box, its round ends included.
+        const double step = std::max(1.0, r.width / 8.0);
+        bool adds = false;
+        for (double x = box.left() + step / 2; !adds && x < box.right(); x += step)
+            for (double y = box.top() + step / 2; !adds && y < box.bottom(); y += step)
+                adds = inside(r, x, y)
+                       && std::none_of(near.begin(), near.end(), [&](const fill_run *q) { return inside(*q, x, y); });
+        nothing += adds ? 0 : 1;
+        before.push_back(&r);
+    }
+    return nothing;
+}
+
+int finer_run_count(const myObject &plane)
+{
+    int n = 0;
+    for (const fill_run &r : fill_runs(plane))
+        n += r.width < plane_style_width(plane) ? 1 : 0;
+    return n;
+}
+
 // Runs that start at p (the spokes of a pad whose node is p).
 int spokes_at(const myObject &plane, QPoint p)
 {
@@ -340,6 +399,11 @@ void tst_groundplane::random_boards_cover_literal_hatch()
     QCOMPARE(fill_groundplane(bb.doc, *plane, net, state_->reporter), fill_outcome::filled);
     QVERIFY(keeps_spacing(bb.doc, *plane, net));
     QVERIFY(covers_hatch(*plane, full_walk::fill(bb.doc, *plane, net)));
+    // Finer runs that add nothing are left out (Full planes only have them).
+    const int finer = finer_run_count(*plane);
+    QVERIFY(style == 0 || finer == 0);
+    const int nothing = finer_runs_adding_nothing(*plane);
+    QVERIFY2(nothing * 20 <= finer, qPrintable(QStringLiteral("%1 of %2 finer runs add nothing").arg(nothing).arg(finer)));
 }
 
 void tst_groundplane::empty_fill_reads_back_filled()
@@ -407,6 +471,11 @@ void tst_groundplane::finer_runs_pass_a_narrow_gap()
     QVERIFY(keeps_spacing(bb.doc, *plane, 3));
     QVERIFY(reaches_spacing(bb.doc, *plane, 3));
     QVERIFY(covers_hatch(*plane, hatch));
+    // Through the gap both directions have room; the finer runs kept add
+    // copper to what the runs before them cover.
+    const int finer = finer_run_count(*plane);
+    QVERIFY(finer > 0);
+    QVERIFY(finer_runs_adding_nothing(*plane) * 20 <= finer);
     // The Insulation Check at the plane's spacing finds nothing.
     QVERIFY(find_insulation_violations(bb.doc, clearance_values{1000, 1000, 1000}).violations.empty());
 }

@@ -2,6 +2,7 @@
 // touches share its net and its island, and pads joined only through it get
 // no ratsnest line. An out-of-date fill joins nothing.
 #include "board_builder.h"
+#include "full_walk.h"
 #include "rules/board_nets.h"
 #include "rules/copper_index.h"
 #include "rules/groundplane.h"
@@ -59,6 +60,8 @@ private slots:
     void fill_joins_what_it_touches();
     void pieces_are_the_fill_shapes();
     void route_targets_through_plane();
+    void random_boards_match_full_walk_data();
+    void random_boards_match_full_walk();
 
 private:
     std::unique_ptr<test_state> state_;
@@ -145,6 +148,53 @@ void tst_plane_copper::route_targets_through_plane()
     b.bb.doc.groundplanes_unfilled = true;
     reached = copper_reach(index, plane_pieces(b.bb.doc), seed);
     QCOMPARE(int(reached[size_t(far_pad)]), 0);
+}
+
+void tst_plane_copper::random_boards_match_full_walk_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 s = 1; s <= 6; ++s)
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(s))) << s;
+}
+
+void tst_plane_copper::random_boards_match_full_walk()
+{
+    // Nets and islands walk the fill as groups of touching runs; the full
+    // walk tests every run against every piece of copper.
+    QFETCH(quint32, seed);
+    board_builder bb;
+    random_board(bb, seed, 60);
+    myObject *plane = bb.plane(QPolygon({QPoint(3000, 1000), QPoint(196000, 4000), QPoint(190000, 190000),
+                                         QPoint(100000, 120000), QPoint(5000, 197000)}),
+                               QStringLiteral("GND"), 5000, 1000, int(seed % 3),
+                               seed % 2 ? LAYER_COPPER_TOP : LAYER_COPPER_BOTTOM);
+    flood_node_nets(bb.doc, true);
+    compute_object_nets(bb.doc);
+    const int net = 1 + int(seed % 4);
+    QCOMPARE(fill_groundplane(bb.doc, *plane, net, state_->reporter), fill_outcome::filled);
+    QVERIFY(!plane->fill_lines.isEmpty());
+    bb.doc.groundplanes_unfilled = false;
+
+    compute_object_nets(bb.doc);
+    const int islands = compute_copper_islands(bb.doc);
+    std::vector<int> nets, island_of;
+    for (myObject *o : bb.doc.scene) {
+        nets.push_back(o->net_key);
+        island_of.push_back(o->island);
+    }
+    QCOMPARE(plane->net_key, net);
+
+    full_walk::fill_copper walk(bb.doc);
+    QVERIFY(walk.shapes.size() > walk.objects + 10);
+    walk.object_nets(bb.doc);
+    QCOMPARE(walk.islands(bb.doc), islands);
+    std::vector<int> walked_nets, walked_islands;
+    for (myObject *o : bb.doc.scene) {
+        walked_nets.push_back(o->net_key);
+        walked_islands.push_back(o->island);
+    }
+    QCOMPARE(nets, walked_nets);
+    QCOMPARE(island_of, walked_islands);
 }
 
 QTEST_MAIN(tst_plane_copper)

@@ -13,6 +13,7 @@
 #include "support/cli_runner.h"
 #include <QDirIterator>
 #include "support/test_support.h"
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
@@ -89,6 +90,8 @@ private slots:
     void example_project_passes_at_the_defaults();
     void cli_drc_records_and_options_data();
     void cli_drc_records_and_options();
+    void cli_drc_checks_stale_planes_refilled_data();
+    void cli_drc_checks_stale_planes_refilled();
 
 private:
     std::unique_ptr<test_state> state_;
@@ -284,7 +287,9 @@ void tst_rule_check::example_project_passes_at_the_defaults()
     const cli_result r = run_molvex_cli({QStringLiteral("drc"), source_path(QStringLiteral("data/Projects/Power_Indicator.mvx"))},
                                         source_path(QStringLiteral("data")));
     QVERIFY2(r.code == 0, qPrintable(r.err));
-    QCOMPARE(QString::fromUtf8(r.out).trimmed(), QStringLiteral("violations: 0"));
+    // The example ships with its plane not yet filled: the check fills it.
+    QCOMPARE(QString::fromUtf8(r.out).trimmed(),
+             QStringLiteral("ground planes out of date: checked refilled (the file is unchanged)\nviolations: 0"));
 }
 
 void tst_rule_check::cli_drc_records_and_options_data()
@@ -329,6 +334,51 @@ void tst_rule_check::cli_drc_records_and_options()
     const cli_result r = run_molvex_cli(QStringList{QStringLiteral("drc"), path} + options, source_path(QStringLiteral("data")));
     QCOMPARE(QString::fromUtf8(r.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts), lines);
     QCOMPARE(r.code, code);
+}
+
+void tst_rule_check::cli_drc_checks_stale_planes_refilled_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("refilled");
+    const QStringList none;
+    QTest::newRow("all records") << none << true;
+    QTest::newRow("--no-unrouted") << QStringList{QStringLiteral("--no-unrouted")} << true;
+    // Nets from the file: no schematics to fill from, the planes stay as they are.
+    QTest::newRow("--file-nets") << QStringList{QStringLiteral("--file-nets")} << false;
+}
+
+// The regulator's GND pads meet only through its plane. Saved with the
+// plane out of date, its fill joins nothing; drc checks the board that will
+// be made (every output refills first), so it refills in memory, says so and
+// finds nothing, and the file stays as it was.
+void tst_rule_check::cli_drc_checks_stale_planes_refilled()
+{
+    QFETCH(QStringList, options);
+    QFETCH(bool, refilled);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("stale.mvx"));
+    {
+        myProject project;
+        int type = 0;
+        QVERIFY(read_file(source_path(QStringLiteral("data/Projects/Regulator_5V.mvx")), project, type));
+        QVERIFY(project.board && !project.board->groundplanes_unfilled);
+        project.board->groundplanes_unfilled = true;
+        QVERIFY(write_file(path, project, FILE_PROJECT));
+    }
+    const QByteArray before = read_file_bytes(path);
+    const cli_result r = run_molvex_cli(QStringList{QStringLiteral("drc"), path} + options, source_path(QStringLiteral("data")));
+    const QStringList lines = QString::fromUtf8(r.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(!lines.isEmpty());
+    if (refilled) {
+        QCOMPARE(lines, (QStringList{QStringLiteral("ground planes out of date: checked refilled (the file is unchanged)"),
+                                     QStringLiteral("violations: 0")}));
+        QCOMPARE(r.code, 0);
+    } else {
+        QVERIFY(lines.filter(QStringLiteral("ground planes out of date")).isEmpty());
+        QVERIFY(!lines.filter(QRegularExpression(QStringLiteral("^unrouted \\d+: "))).isEmpty());
+        QCOMPARE(r.code, 1);
+    }
+    QCOMPARE(read_file_bytes(path), before);
 }
 
 QTEST_GUILESS_MAIN(tst_rule_check)
