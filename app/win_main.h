@@ -254,6 +254,9 @@ public:
     // Widgets of the open file's documents in tab order (views and text pages).
     QList<QWidget *> document_widgets() const;
     myGraphicsView *view_of(const myDocument *doc) const;
+    // The tool-bar action of tool code t (nullptr for the placing tool or an
+    // unknown code).
+    QAction *tool_action(int t) const;
     QTextEdit *editor_of(const info_page *page) const;
     // The undo stack of the current schematic or board, nullptr otherwise.
     QUndoStack *current_undo_stack() const;

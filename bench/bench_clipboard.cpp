@@ -14,6 +14,7 @@
 #include "model/document.h"
 #include "model/globals.h"
 #include "tools/placing_tool.h"
+#include "tools/mouse_tool.h"
 #include <QApplication>
 #include <QUndoStack>
 #include <benchmark/benchmark.h>
@@ -50,6 +51,7 @@ loaded_board *board(const char *name)
             b.reset();
         } else {
             b->doc = b->project->board;
+            install_mouse_tools();
             b->view = std::make_unique<myGraphicsView>(b->doc);
         }
         it = boards().emplace(name, std::move(b)).first;

@@ -79,6 +79,7 @@ loaded_board *board()
                 b->free_end = QPoint(n->x, n->y);
             }
         }
+        install_mouse_tools();
         b->view = std::make_unique<myGraphicsView>(b->doc);
         b->view->resize(1920, 1080);
         b->view->show();

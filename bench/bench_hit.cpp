@@ -20,6 +20,7 @@
 #include "model/globals.h"
 #include "model/report.h"
 #include "render/scene_painter.h"
+#include "tools/mouse_tool.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -78,6 +79,7 @@ loaded_board *board(const char *name)
                 b->track = QPoint((o->node1->x + o->node2->x) / 2, (o->node1->y + o->node2->y) / 2);
             }
         }
+        install_mouse_tools();
         b->view = std::make_unique<myGraphicsView>(doc);
         b->view->resize(1920, 1080);
         b->view->show();

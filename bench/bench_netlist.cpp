@@ -19,6 +19,7 @@
 #include "rules/board_nets.h"
 #include "rules/ratsnest.h"
 #include "rules/update_netlist.h"
+#include "tools/mouse_tool.h"
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -211,6 +212,7 @@ void ratsnest_paint(benchmark::State &state, const char *name)
         return;
     }
     globals().open_file_type = FILE_PROJECT;
+    install_mouse_tools();
     painted_view = std::make_unique<myGraphicsView>(doc);
     painted_view->ratsnest_lines = compute_ratsnest(*doc);
     doc->ratsnest_stale = false;

@@ -20,6 +20,7 @@
 #include "model/report.h"
 #include "rules/clearance.h"
 #include "tools/route_tool.h"
+#include "tools/mouse_tool.h"
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -113,6 +114,7 @@ loaded_board *board(const char *name)
         globals().current_document = doc;
         globals().settings.live.PCB_grid_snap = 'N';
         doc->current_layer = LAYER_COPPER_TOP;
+        install_mouse_tools();
         b->view = std::make_unique<myGraphicsView>(doc);
         b->view->resize(1920, 1080);
         b->view->show();
@@ -136,7 +138,7 @@ void click(loaded_board *b, const QPoint &q)
     myGraphicsView *v = b->view.get();
     cursor_from_raw(v, q.x(), q.y());
     press_update(v, q.x(), q.y());
-    tool_of(b)->press(tool_event{QPoint(), q});
+    tool_of(b)->press(gesture_event(QPoint(), q));
 }
 
 // Ends the route and takes it back, so that every round starts alike.

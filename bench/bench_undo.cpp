@@ -17,6 +17,7 @@
 #include "model/document.h"
 #include "model/globals.h"
 #include "model/report.h"
+#include "tools/mouse_tool.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -38,6 +39,7 @@ struct loaded_board {
 
 loaded_board *board(const char *name)
 {
+    install_mouse_tools();
     static std::map<std::string, std::unique_ptr<loaded_board>> boards;
     auto it = boards.find(name);
     if (it == boards.end()) {

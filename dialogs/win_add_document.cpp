@@ -1,6 +1,6 @@
 #include "dialogs/win_add_document.h"
 #include "dialogs/ok_cancel_row.h"
-#include "app/win_main.h"
+#include "edit/tool_window.h"
 #include "model/document.h"
 #include "model/globals.h"
 #include "model/report.h"
@@ -13,8 +13,8 @@
 #include <QRadioButton>
 #include <QSpacerItem>
 
-win_add_document::win_add_document(win_main *window, QWidget *parent)
-    : QDialog(parent ? parent : window), window_(window)
+win_add_document::win_add_document(QWidget *window, QWidget *parent)
+    : QDialog(parent ? parent : window), window_(window ? &current_tool_window() : nullptr)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(tr("Add"));
@@ -34,7 +34,7 @@ win_add_document::win_add_document(win_main *window, QWidget *parent)
         r_type[kind] = new QRadioButton(texts[kind], box);
         r_type[kind]->setIcon(QIcon(QLatin1String(icons[kind])));
         r_type[kind]->setIconSize(QSize(24, 22));
-        e_name[kind] = new QLineEdit(window ? window->default_document_name(kind) : QString(), box);
+        e_name[kind] = new QLineEdit(window_ ? window_->default_document_name(kind) : QString(), box);
         e_name[kind]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         box_grid->addWidget(r_type[kind], kind, 0);
         box_grid->addWidget(e_name[kind], kind, 1);
@@ -73,11 +73,11 @@ void win_add_document::accept()
         e_name[kind]->setFocus();
         return;
     }
-    if (!window_ || !window_->document_name_is_free(name, nullptr)) {
+    if (!window_ || !window_->document_name_is_free(name)) {
         e_name[kind]->setFocus();
         return;
     }
-    if (!window_->add_project_document(kind, name))
+    if (!window_->add_document(kind, name))
         return;
     QDialog::accept();
 }

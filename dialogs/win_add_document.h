@@ -3,14 +3,18 @@
 // none) or an information page, each with a proposed free name.
 #include <QDialog>
 
+class tool_window;
+
 class QLineEdit;
 class QRadioButton;
-class win_main;
 
 class win_add_document : public QDialog {
     Q_OBJECT
 public:
-    explicit win_add_document(win_main *window, QWidget *parent = nullptr);
+    // window: the main window the dialog belongs to (its parent unless
+    // another is given); the documents are the window's, reached through the
+    // editor surface (edit/tool_window.h). nullptr: no documents to work on.
+    explicit win_add_document(QWidget *window, QWidget *parent = nullptr);
 
     // The kind whose radio button is checked (0 schematic, 1 board, 2 information page).
     int checked_kind() const;
@@ -24,5 +28,6 @@ public slots:
     void accept() override;
 
 private:
-    win_main *window_;
+    // The editor surface of the window, nullptr without a window.
+    tool_window *window_;
 };

@@ -1,5 +1,5 @@
 #include "dialogs/win_doc_manager.h"
-#include "app/win_main.h"
+#include "edit/tool_window.h"
 #include "dialogs/win_add_document.h"
 #include "model/document.h"
 #include "model/report.h"
@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpacerItem>
-#include <QTabWidget>
 
 namespace {
 const char *const kind_icons[3] = {":/Resources/schematic.png", ":/Resources/board.png", ":/Resources/script.png"};
@@ -28,8 +27,8 @@ QPushButton *make_button(const QString &text, const char *icon, QWidget *parent)
 }
 } // namespace
 
-win_doc_manager::win_doc_manager(win_main *window, QWidget *parent)
-    : QDialog(parent ? parent : window), window_(window)
+win_doc_manager::win_doc_manager(QWidget *window, QWidget *parent)
+    : QDialog(parent ? parent : window), window_(window ? &current_tool_window() : nullptr)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(tr("Documents Manager"));
@@ -103,7 +102,7 @@ win_doc_manager::win_doc_manager(win_main *window, QWidget *parent)
         return ok;
     };
     run_add_dialog = [this] {
-        win_add_document dialog(window_, this);
+        win_add_document dialog(window_ ? this : nullptr, this);
         return dialog.exec() == QDialog::Accepted;
     };
 
@@ -115,16 +114,15 @@ void win_doc_manager::fill_document_list()
     {
         const QSignalBlocker block(list);
         list->clear();
-        QTabWidget *tabs = window_ ? window_->tabs : nullptr;
-        const int n = tabs ? tabs->count() : 0;
+        const int n = window_ ? window_->document_count() : 0;
         for (int i = 0; i < n; ++i) {
             const int kind = window_->document_kind(i);
-            auto *item = new QListWidgetItem(window_->document_name(tabs->widget(i)), list);
+            auto *item = new QListWidgetItem(window_->document_name(i), list);
             if (kind >= 0)
                 item->setIcon(QIcon(QLatin1String(kind_icons[kind])));
         }
     }
-    const int current = window_ && window_->tabs ? window_->tabs->currentIndex() : -1;
+    const int current = window_ ? window_->current_document() : -1;
     if (current >= 0 && current < list->count() && list->currentRow() != current)
         list->setCurrentRow(current);   // the window already shows that tab
     update_moves();
@@ -143,8 +141,8 @@ void win_doc_manager::update_moves()
 
 void win_doc_manager::changed_row(int row)
 {
-    if (window_ && window_->tabs && row >= 0 && row < window_->tabs->count())
-        window_->tabs->setCurrentIndex(row);   // the window follows
+    if (window_ && row >= 0 && row < window_->document_count())
+        window_->show_document(row);   // the window follows
     update_moves();
 }
 

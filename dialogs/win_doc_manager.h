@@ -3,18 +3,22 @@
 // order, with commands to add, remove, rename and reorder them. The window
 // behind follows the row chosen here.
 #include <QDialog>
+
+class tool_window;
 #include <functional>
 
 class QAction;
 class QListWidget;
 class QMenu;
 class QPushButton;
-class win_main;
 
 class win_doc_manager : public QDialog {
     Q_OBJECT
 public:
-    explicit win_doc_manager(win_main *window, QWidget *parent = nullptr);
+    // window: the main window the dialog belongs to (its parent unless
+    // another is given); the documents are the window's, reached through the
+    // editor surface (edit/tool_window.h). nullptr: no documents to work on.
+    explicit win_doc_manager(QWidget *window, QWidget *parent = nullptr);
 
     // One row per tab: icon of its kind and plain name; the current tab's row is current.
     void fill_document_list();
@@ -42,5 +46,6 @@ public slots:
     void popup_menu(const QPoint &punto);
 
 private:
-    win_main *window_;
+    // The editor surface of the window, nullptr without a window.
+    tool_window *window_;
 };

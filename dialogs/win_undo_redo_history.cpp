@@ -1,7 +1,7 @@
 #include "dialogs/win_undo_redo_history.h"
-#include "app/win_main.h"
 #include "edit/my_graphics_view.h"
 #include "edit/selection.h"
+#include "edit/tool_window.h"
 #include "model/globals.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,11 +14,10 @@ namespace {
 // The widget that shows the current document, when the window has one.
 QWidget *current_document_widget()
 {
-    win_main *w = main_window();
     myDocument *doc = globals().current_document;
-    if (!w || !doc)
+    if (!doc)
         return nullptr;
-    return w->view_of(doc);
+    return current_tool_window().view_of(doc);
 }
 
 void deselect_current_document()
@@ -26,11 +25,10 @@ void deselect_current_document()
     myDocument *doc = globals().current_document;
     if (!doc)
         return;
-    if (win_main *w = main_window())
-        if (myGraphicsView *v = w->view_of(doc)) {
-            deselect_all(v);
-            return;
-        }
+    if (myGraphicsView *v = current_tool_window().view_of(doc)) {
+        deselect_all(v);
+        return;
+    }
     deselect_all(doc);
 }
 

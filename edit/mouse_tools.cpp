@@ -1,19 +1,14 @@
 // Tools becoming current, the operation in progress and its end, and the
 // moving marks of a view's document.
 #include "edit/mouse_tools.h"
-#include "app/win_main.h"
+#include "edit/mouse_tool_base.h"
 #include "edit/my_graphics_view.h"
 #include "edit/selection.h"
 #include "edit/snapping.h"
+#include "edit/tool_window.h"
 #include "model/document.h"
 #include "model/globals.h"
-#include "tools/mouse_tool.h"
-#include "tools/placing_tool.h"
 #include <QAbstractScrollArea>
-#include <QAction>
-#include <QMouseEvent>
-#include <QStatusBar>
-#include <QUndoStack>
 #include <cmath>
 
 namespace {
@@ -34,33 +29,48 @@ bool is_edit_tool(int t)
 
 // ---------------------------------------------------------------------------
 
-QAction *tool_action(int t)
+namespace {
+
+mouse_tool_factory &installed_factory()
 {
-    win_main *w = main_window();
-    if (!w)
-        return nullptr;
-    switch (t) {
-    case V::tool_select: return w->a_actions_select;
-    case V::tool_node_edit: return w->a_actions_edit_node;
-    case V::tool_zoom: return w->a_actions_zoom;
-    case V::tool_hand: return w->a_actions_hand;
-    case V::tool_wire: return w->a_actions_connection;
-    case V::tool_polyline: return w->a_actions_polyline;
-    case V::tool_polygon: return w->a_actions_polygon;
-    // The ground plane is drawn like a polygon; its own action stays unchecked.
-    case V::tool_groundplane: return w->a_actions_polygon;
-    case V::tool_circle: return w->a_actions_circle;
-    case V::tool_rectangle: return w->a_actions_rectangle;
-    case V::tool_text: return w->a_actions_text;
-    case V::tool_pin: return w->a_actions_pin;
-    case V::tool_padvia: return w->a_actions_padvia;
-    case V::tool_port: return w->a_actions_port;
-    case V::tool_set_origin: return w->a_actions_set_origin;
-    case V::tool_ruler: return w->a_actions_ruler;
-    case V::tool_power: return w->a_actions_add_power;
-    case V::tool_component_edit: return w->a_actions_edit_component;
-    default: return nullptr;
-    }
+    static mouse_tool_factory f;
+    return f;
+}
+
+} // namespace
+
+void install_mouse_tool_factory(mouse_tool_factory f)
+{
+    installed_factory() = std::move(f);
+}
+
+std::unique_ptr<mouse_tool> make_tool(int t, myGraphicsView &view)
+{
+    const mouse_tool_factory &f = installed_factory();
+    return f ? f(t, view) : nullptr;
+}
+
+tool_event gesture_event(const QPoint &device, const QPoint &point, QMouseEvent *mouse)
+{
+    const tool_state &t = globals().tools;
+    tool_event e;
+    e.device = device;
+    e.point = point;
+    e.press = t.press;
+    e.press_node = t.press_node;
+    e.cursor = t.cursor;
+    e.cursor_node = t.cursor_node;
+    e.release = t.release;
+    e.release_node = t.release_node;
+    e.click_count = t.click_count;
+    e.mouse = mouse;
+    return e;
+}
+
+void mouse_tool::activate()
+{
+    view_.setDragMode(QGraphicsView::NoDrag);
+    view_.viewport()->setCursor(Qt::CrossCursor);
 }
 
 void set_tool(myGraphicsView *view, int t)
@@ -126,10 +136,6 @@ void myGraphicsView::set_tool(int t)
     }
     finish_operation();
     globals().tools.click_count = 0;
-    if (zoom_pressed_) {
-        zoom_pressed_ = false;
-        setDragMode(QGraphicsView::NoDrag);
-    }
     current_tool = t;
     apply_tool();
 }
@@ -137,26 +143,24 @@ void myGraphicsView::set_tool(int t)
 void myGraphicsView::apply_tool()
 {
     globals().tools.remembered_tool[kind_index(this)] = static_cast<unsigned char>(current_tool);
-    setDragMode(current_tool == tool_hand ? QGraphicsView::ScrollHandDrag : QGraphicsView::NoDrag);
-    if (current_tool == tool_select) {
-        viewport()->setCursor(Qt::ArrowCursor);
-    } else if (current_tool == tool_zoom || current_tool == tool_hand) {
-        // The hand tool gets its cursor from the view's own handling of a move.
-        QMouseEvent move(QEvent::MouseMove, QPointF(100, 100), viewport()->mapToGlobal(QPoint(100, 100)),
-                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        mouseMoveEvent(&move);
-        if (current_tool == tool_zoom)
-            viewport()->setCursor(magnifier_cursor());
+    if (mouse_tool *m = tool()) {
+        m->activate();
     } else {
+        setDragMode(QGraphicsView::NoDrag);
         viewport()->setCursor(Qt::CrossCursor);
     }
+}
+
+bool myGraphicsView::move_macro_open() const
+{
+    return tool_ && tool_code_ == current_tool && tool_->step_open();
 }
 
 mouse_tool *myGraphicsView::tool()
 {
     if (tool_code_ != current_tool) {
         retired_tool_ = std::move(tool_);
-        tool_ = make_mouse_tool(current_tool, *this);
+        tool_ = make_tool(current_tool, *this);
         tool_code_ = current_tool;
     }
     return tool_.get();
@@ -167,8 +171,7 @@ void myGraphicsView::start_placing(const QPoint &reference)
     set_tool(tool_select);
     current_tool = tool_placing;
     if (mouse_tool *t = tool())
-        if (t->code() == tool_placing)
-            static_cast<placing_tool *>(t)->start(reference);
+        t->start_at(reference);
     globals().tools.operation_in_progress = true;
     globals().tools.click_count = 0;
     viewport()->setCursor(Qt::SizeAllCursor);
@@ -178,8 +181,7 @@ void myGraphicsView::start_placing(const QPoint &reference)
 void myGraphicsView::restore_tool()
 {
     set_tool(globals().tools.remembered_tool[kind_index(this)]);
-    if (QAction *a = tool_action(current_tool))
-        a->setChecked(true);
+    current_tool_window().check_tool_action(current_tool);
 }
 
 void myGraphicsView::finish_operation()
@@ -189,32 +191,11 @@ void myGraphicsView::finish_operation()
         tools.operation_in_progress = false;
         tools.click_count = 0;
         updates_paused pause(this);
-        // A tool of its own ends itself (and may make another tool current).
-        const int was = current_tool;
+        // The tool ends what it has under way (and may make another tool
+        // current).
         if (mouse_tool *t = tool())
             t->finish();
-        switch (was) {
-        case tool_select:
-            // A move that has cut the selection loose keeps that as one step.
-            if (move_macro_open_) {
-                move_macro_open_ = false;
-                close_move_gesture(*this);
-            }
-            ::set_moving_marks(this, moving_marks::reset);
-            break;
-        case tool_node_edit:
-        case tool_component_edit:
-            // Nothing stays displaced once the drag is given up.
-            ::set_moving_marks(this, moving_marks::reset);
-            break;
-        case tool_wire:
-            // The route tool has ended the route itself (finish above).
-            break;
-        default:
-            break;
-        }
     }
     gate_placement = false;
-    if (win_main *w = main_window())
-        w->statusBar()->clearMessage();
+    current_tool_window().clear_status();
 }

@@ -1,12 +1,11 @@
 #pragma once
 // How a mouse tool becomes current in a document view and how the operation
-// under way is ended. The tool codes are myGraphicsView::tool_*; the state
+// under way is ended. The tool codes are model/tool_codes.h; the state
 // shared across views (modes, remembered tools, the operation flag, the
 // positions of the gesture) is globals().tools.
 #include "edit/edit_steps.h"
 #include <QPoint>
 
-class QAction;
 class myGraphicsView;
 
 // Makes tool t current in the view: forgets node-edit and component-edit
@@ -26,8 +25,4 @@ void restore_tool(myGraphicsView *view);
 void finish_operation(myGraphicsView *view);
 // Sets or clears the moving marks of the view's document.
 void set_moving_marks(myGraphicsView *view, moving_marks mode);
-
-// The tool-bar action of tool t in the main window (nullptr for the placing
-// tool, an unknown code or without a window).
-QAction *tool_action(int t);
 

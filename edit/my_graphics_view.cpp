@@ -1,30 +1,26 @@
 #include "edit/my_graphics_view.h"
 #include "edit/fill_history.h"
-#include "app/win_main.h"
 #include "edit/edit_steps.h"
 #include "edit/hit_cache.h"
+#include "edit/mouse_tool_base.h"
 #include "edit/mouse_tools.h"
 #include "edit/selection.h"
 #include "edit/snapping.h"
+#include "edit/tool_window.h"
 #include "edit/undo_commands.h"
 #include "model/document.h"
 #include "model/globals.h"
 #include "model/units.h"
 #include "render/object_painter.h"
 #include "render/scene_painter.h"
-#include "tools/mouse_tool.h"
 #include <climits>
-#include <QAction>
 #include <QBitmap>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
-#include <QLabel>
-#include <QMenu>
 #include <QScrollBar>
-#include <QStatusBar>
 #include <QTimer>
 #include <QUndoStack>
 #include <QWheelEvent>
@@ -117,18 +113,18 @@ void myGraphicsView::drawForeground(QPainter *painter, const QRectF &)
         painter->restore();
     }
     const bool under_way = globals().tools.operation_in_progress;
-    if ((current_tool == tool_select || current_tool == tool_placing) && under_way)
+    if (under_way && tool_ && tool_->hides_handles_while_busy())
         return;
     schedule_cache_warm_up();
     // Objects map their own points: the painter draws in device pixels.
-    painter->save();
-    painter->setWorldMatrixEnabled(false);
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    paint_tool_feedback(*painter, m, options);
     const QRect box = selection_rect_device(this);
-    if (!box.isNull())
+    if (!box.isNull()) {
+        painter->save();
+        painter->setWorldMatrixEnabled(false);
+        painter->setRenderHint(QPainter::Antialiasing, false);
         paint_selection_handles(*painter, box);
-    painter->restore();
+        painter->restore();
+    }
 }
 
 // After a paint (every edit ends in one) the compact copies that clicks and
@@ -150,62 +146,6 @@ void myGraphicsView::schedule_cache_warm_up()
             hit_cache::capture_node(doc_, lo, hi, INT_MIN, INT_MIN);
         }
     });
-}
-
-// What the node-edit and component-edit tools show of their targets: the
-// target in the selection colour, rings where an end or vertex is (or is
-// being dragged to).
-void myGraphicsView::paint_tool_feedback(QPainter &painter, const QTransform &m, const scene_options &options)
-{
-    const QColor s = selection_colour(*doc_);
-    const QColor s_inverse = selection_inverse(*doc_);
-    const bool under_way = globals().tools.operation_in_progress;
-    const QPoint offset = globals().drag_offset;
-    const double wide = m.m11() > 0 ? 20.0 / m.m11() : 0;
-    auto device = [&](int x, int y) { return m.map(QPointF(x, y)).toPoint(); };
-    auto paint_in = [&](const myObject &o, const QColor &c) {
-        shared_pen.setColor(c);
-        shared_brush.setColor(c);
-        paint_object(o, painter, m, options.tool);
-    };
-    auto ring = [&](int x, int y, const QColor &c) { paint_ring(painter, device(x, y), c); };
-
-    if (current_tool == tool_node_edit) {
-        if (edited_wire) {
-            const myObject &w = *edited_wire;
-            if (under_way && edited_node) {
-                ring(edited_node->x + offset.x(), edited_node->y + offset.y(), s);
-            } else {
-                paint_in(w, s);
-                if (w.pen_width > wide) {
-                    ring(w.x1 + offset.x(), w.y1 + offset.y(), s_inverse);
-                    ring(w.x2 + offset.x(), w.y2 + offset.y(), s_inverse);
-                }
-            }
-        } else if (edited_polygon) {
-            const myObject &o = *edited_polygon;
-            const int n = o.points.size();
-            const int i = edited_vertex;
-            if (i < 0 || i >= n)
-                return;
-            if (under_way && vertex_targeted) {
-                ring(o.points[i].x() + offset.x(), o.points[i].y() + offset.y(), s);
-            } else if (o.kind != OBJ_POLYLINE || i > 0) {
-                myObject segment = o;
-                segment.kind = OBJ_SPECIAL;
-                paint_in(segment, s);
-                if (o.pen_width > wide) {
-                    const QPoint a = o.points[(i + n - 1) % n];
-                    ring(a.x(), a.y(), s_inverse);
-                    ring(o.points[i].x(), o.points[i].y(), s_inverse);
-                }
-            }
-        }
-    } else if (current_tool == tool_component_edit) {
-        for (myObject *o : {edited_ident, edited_value, edited_pad})
-            if (o)
-                paint_in(*o, s);
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -269,6 +209,21 @@ void myGraphicsView::wheelEvent(QWheelEvent *event)
         zoom_out(at);
 }
 
+tool_event myGraphicsView::gesture(const QPoint &device, const QPoint &point, QMouseEvent *event) const
+{
+    return gesture_event(device, point, event);
+}
+
+void myGraphicsView::pass_press(QMouseEvent *event)
+{
+    QGraphicsView::mousePressEvent(event);
+}
+
+void myGraphicsView::pass_release(QMouseEvent *event)
+{
+    QGraphicsView::mouseReleaseEvent(event);
+}
+
 void myGraphicsView::mousePressEvent(QMouseEvent *event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
@@ -279,16 +234,30 @@ void myGraphicsView::mousePressEvent(QMouseEvent *event)
         QGraphicsView::mousePressEvent(event);
         return;
     }
-    if (win_main *w = main_window())
-        w->statusBar()->clearMessage();
+    current_tool_window().clear_status();
     const QPoint device = rounded(event->localPos());
     switch (event->button()) {
-    case Qt::LeftButton:
-        left_press(event, device, scene_point(device));
+    case Qt::LeftButton: {
+        const QPoint point = scene_point(device);
+        // A later click takes the cursor C as its P: C is found afresh where
+        // the pointer is, so a click that no move preceded (the view zoomed
+        // or scrolled under a still pointer) does not land where the last
+        // move was.
+        if (globals().tools.click_count >= 1)
+            cursor_from_raw(this, point.x(), point.y());
+        press_update(this, point.x(), point.y());
+        if (mouse_tool *t = tool())
+            t->press(gesture(device, point, event));
         return;
-    case Qt::RightButton:
-        right_press(event, device);
+    }
+    case Qt::RightButton: {
+        event->accept();
+        const QPoint point = scene_point(device);
+        globals().tools.context_position = point;
+        if (mouse_tool *t = tool())
+            t->right_press(gesture(device, point, event));
         return;
+    }
     case Qt::MiddleButton:
         panning_ = true;
         pan_press_ = device;
@@ -299,160 +268,6 @@ void myGraphicsView::mousePressEvent(QMouseEvent *event)
         return;
     default:
         QGraphicsView::mousePressEvent(event);
-        return;
-    }
-}
-
-void myGraphicsView::left_press(QMouseEvent *event, const QPoint &device, const QPoint &point)
-{
-    // A later click takes the cursor C as its P: C is found afresh where the
-    // pointer is, so a click that no move preceded (the view zoomed or
-    // scrolled under a still pointer) does not land where the last move was.
-    if (globals().tools.click_count >= 1)
-        cursor_from_raw(this, point.x(), point.y());
-    press_update(this, point.x(), point.y());
-    if (mouse_tool *t = tool()) {
-        t->press(tool_event{device, point});
-        return;
-    }
-    switch (current_tool) {
-    case tool_select:
-        select_press(event, device);
-        break;
-    case tool_node_edit:
-        node_edit_press();
-        break;
-    case tool_zoom:
-        zoom_press_ = point;
-        zoom_pressed_ = true;
-        setDragMode(QGraphicsView::RubberBandDrag);
-        QGraphicsView::mousePressEvent(event);
-        break;
-    case tool_hand:
-        navigated();
-        QGraphicsView::mousePressEvent(event);
-        break;
-    case tool_component_edit:
-        component_edit_press(point);
-        break;
-    default:
-        break;
-    }
-}
-
-void myGraphicsView::select_press(QMouseEvent *event, const QPoint &device)
-{
-    app_state &g = globals();
-    g.highlight_active = false;
-    g.tools.gesture_prepared = false;
-    updates_paused pause(this);
-    // A move whose release never arrived (the button let go elsewhere) is
-    // kept as far as it went.
-    if (move_macro_open_) {
-        move_macro_open_ = false;
-        close_move_gesture(*this);
-    }
-    g.tools.operation_in_progress = false;
-    // The select tool works where the pointer is: the first click after a
-    // tool change would otherwise look for objects at the nearest grid
-    // point, up to half a grid step away from what was clicked.
-    g.tools.press = scene_point(device);
-    g.tools.press_node = nullptr;
-    switch (click_select(this, device)) {
-    case click_action::move:
-        g.tools.operation_in_progress = true;
-        rebuild_selected_nodes(doc_);
-        ::set_moving_marks(this, g.tools.drag_mode ? moving_marks::drag : moving_marks::move);
-        g.drag_offset = QPoint(0, 0);
-        viewport()->setCursor(Qt::SizeAllCursor);
-        break;
-    case click_action::rubber_band:
-        setDragMode(QGraphicsView::RubberBandDrag);
-        QGraphicsView::mousePressEvent(event);
-        viewport()->setCursor(Qt::ArrowCursor);
-        break;
-    case click_action::none:
-        break;
-    }
-}
-
-void myGraphicsView::node_edit_press()
-{
-    app_state &g = globals();
-    g.highlight_active = false;
-    deselect_all(this);
-    ::set_moving_marks(this, moving_marks::reset);
-    if (edited_wire && edited_node) {
-        edited_wire->moving = true;
-        edited_node->moving_end = true;
-        g.tools.press = QPoint(edited_node->x, edited_node->y);
-        // A plain bend moves with both its wires.
-        if (!edited_node->owner && edited_node->connections.size() == 2)
-            for (myObject *w : edited_node->connections)
-                w->moving = true;
-        g.tools.operation_in_progress = true;
-    } else if (edited_polygon && vertex_targeted && edited_vertex >= 0
-               && edited_vertex < edited_polygon->points.size()) {
-        edited_polygon->moving = true;
-        g.tools.press = edited_polygon->points.at(edited_vertex);
-        g.tools.operation_in_progress = true;
-    }
-}
-
-void myGraphicsView::component_edit_press(const QPoint &point)
-{
-    app_state &g = globals();
-    g.highlight_active = false;
-    g.tools.press = point;
-    deselect_all(this);
-    ::set_moving_marks(this, moving_marks::reset);
-    if (edited_ident)
-        edited_ident->moving = true;
-    else if (edited_value)
-        edited_value->moving = true;
-    g.tools.operation_in_progress = true;
-}
-
-void myGraphicsView::right_press(QMouseEvent *event, const QPoint &device)
-{
-    event->accept();
-    const QPoint point = scene_point(device);
-    globals().tools.context_position = point;
-    if (mouse_tool *t = tool()) {
-        t->right_press(tool_event{device, point});
-        return;
-    }
-    win_main *w = main_window();
-    switch (current_tool) {
-    case tool_select: {
-        const int n = collect_candidates(this, point.x(), point.y());
-        if (n == 0 && !inside_selection_device(this, device))
-            return;
-        if (w)
-            (doc_->is_schematic ? w->menu_sch_context : w->menu_pcb_context)->popup(QCursor::pos());
-        return;
-    }
-    case tool_node_edit: {
-        bool offer = edited_wire != nullptr;
-        if (!offer && edited_polygon) {
-            const int n = edited_polygon->points.size();
-            offer = !vertex_targeted || (edited_polygon->kind == OBJ_POLYLINE ? n > 2 : n > 3);
-        }
-        if (!offer)
-            return;
-        node_menu_position = QCursor::pos();
-        if (w)
-            w->menu_node_edit->popup(node_menu_position);
-        return;
-    }
-    case tool_zoom:
-        zoom_out(device);
-        return;
-    case tool_component_edit:
-        if ((edited_ident || edited_value || edited_pad) && w)
-            w->menu_component_edit->popup(QCursor::pos());
-        return;
-    default:
         return;
     }
 }
@@ -471,102 +286,30 @@ void myGraphicsView::mouseMoveEvent(QMouseEvent *event)
         return;
     const QPoint point = scene_point(device);
     cursor_from_raw(this, point.x(), point.y());
-    tool_move(device, point);
+    if (mouse_tool *t = tool())
+        t->move(gesture(device, point, event));
     show_coordinates(point);
-}
-
-void myGraphicsView::tool_move(const QPoint &device, const QPoint &point)
-{
-    if (mouse_tool *m = tool()) {
-        m->move(tool_event{device, point});
-        return;
-    }
-    app_state &g = globals();
-    tool_state &t = g.tools;
-    switch (current_tool) {
-    case tool_select:
-        if (t.operation_in_progress) {
-            {
-                updates_paused pause(this);
-                g.drag_offset = snap_displacement(this, t.cursor - t.press);
-                // Move Mode cuts the selection loose once it really moves.
-                if (!g.drag_offset.isNull() && !t.drag_mode && !t.gesture_prepared) {
-                    begin_move_gesture(*this);
-                    move_macro_open_ = true;
-                }
-            }
-            viewport()->setCursor(Qt::SizeAllCursor);
-        } else {
-            viewport()->setCursor(inside_selection_device(this, device) ? Qt::SizeAllCursor : Qt::ArrowCursor);
-        }
-        break;
-    case tool_node_edit:
-        if (t.operation_in_progress) {
-            updates_paused pause(this);
-            // An end dropped on a node lands exactly on it: the cursor of
-            // node edit is not snapped, so the node is looked for here.
-            node_data *target = t.cursor_node;
-            QPoint at = t.cursor;
-            if (!target) {
-                const snap_result r = snap(this, t.cursor.x(), t.cursor.y());
-                if (r.node && r.node != edited_node) {
-                    target = r.node;
-                    at = r.point;
-                }
-            }
-            const QPoint d = at - t.press;
-            g.drag_offset = target ? d : snap_displacement(this, d);
-        } else {
-            node_edit_hover(this, t.cursor);
-        }
-        break;
-    case tool_component_edit:
-        if (t.operation_in_progress) {
-            updates_paused pause(this);
-            g.drag_offset = snap_displacement(this, t.cursor - t.press);
-        } else {
-            component_edit_hover(this, point);
-        }
-        break;
-    default:
-        break;
-    }
 }
 
 void myGraphicsView::show_coordinates(const QPoint &point)
 {
-    win_main *w = main_window();
-    if (!w)
-        return;
+    tool_window &w = current_tool_window();
     const app_state &g = globals();
     const int unit = g.current_unit;
     const QPoint origin = doc_->origin;
     const double x = double(point.x()) - origin.x();
     const double y = g.y_axis_is_up ? double(origin.y()) - point.y() : double(point.y()) - origin.y();
-    w->sb_labels[0]->setText(tr("X = %1").arg(length_to_text(x, unit)));
-    w->sb_labels[1]->setText(tr("Y = %1").arg(length_to_text(y, unit)));
+    w.show_position(tr("X = %1").arg(length_to_text(x, unit)), tr("Y = %1").arg(length_to_text(y, unit)));
     if (!g.tools.operation_in_progress) {
-        w->sb_labels[2]->clear();
-        w->sb_labels[3]->clear();
+        w.show_distance(QString(), QString());
         return;
     }
-    switch (current_tool) {
-    case tool_wire:
-    case tool_polyline:
-    case tool_polygon:
-    case tool_circle:
-    case tool_rectangle:
-    case tool_groundplane: {
+    if (mouse_tool *t = tool(); t && t->shows_distance()) {
         const QPoint &c = g.tools.cursor;
         const QPoint &p = g.tools.press;
         const double dx = double(c.x()) - p.x();
         const double dy = g.y_axis_is_up ? double(p.y()) - c.y() : double(c.y()) - p.y();
-        w->sb_labels[2]->setText(tr("DX = %1").arg(length_to_text(dx, unit)));
-        w->sb_labels[3]->setText(tr("DY = %1").arg(length_to_text(dy, unit)));
-        break;
-    }
-    default:
-        break;
+        w.show_distance(tr("DX = %1").arg(length_to_text(dx, unit)), tr("DY = %1").arg(length_to_text(dy, unit)));
     }
 }
 
@@ -578,7 +321,12 @@ void myGraphicsView::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     if (event->button() == Qt::LeftButton && doc_ && !is_preview) {
-        left_release(event, rounded(event->localPos()));
+        tool_state &t = globals().tools;
+        t.release = t.cursor;
+        t.release_node = t.cursor_node;
+        const QPoint device = rounded(event->localPos());
+        if (mouse_tool *m = tool())
+            m->release(gesture(device, scene_point(device), event));
         return;
     }
     QGraphicsView::mouseReleaseEvent(event);
@@ -586,144 +334,15 @@ void myGraphicsView::mouseReleaseEvent(QMouseEvent *event)
 
 void myGraphicsView::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (is_preview || !doc_ || event->button() != Qt::LeftButton || tool() || current_tool != tool_select) {
-        QGraphicsView::mouseDoubleClickEvent(event);
-        return;
-    }
-    event->accept();
-    // The first click selected what lies under the pointer (or nothing); the
-    // action is enabled exactly when that selection has properties to show.
-    win_main *w = main_window();
-    if (!w || !w->a_edit_properties)
-        return;
-    selection_rectangle(this, doc_->selection_changed);
-    if (w->a_edit_properties->isEnabled())
-        w->a_edit_properties->trigger();
-}
-
-void myGraphicsView::left_release(QMouseEvent *event, const QPoint &device)
-{
-    tool_state &t = globals().tools;
-    t.release = t.cursor;
-    t.release_node = t.cursor_node;
-    if (mouse_tool *m = tool()) {
-        m->release(tool_event{device, scene_point(device)});
-        return;
-    }
-    switch (current_tool) {
-    case tool_select:
-        select_release(event);
-        break;
-    case tool_node_edit:
-        if (t.operation_in_progress)
-            node_edit_release();
-        break;
-    case tool_zoom: {
-        QGraphicsView::mouseReleaseEvent(event);
-        setDragMode(QGraphicsView::NoDrag);
-        if (!zoom_pressed_)
-            return;
-        zoom_pressed_ = false;
-        const QPoint release = scene_point(device);
-        if (release == zoom_press_)
-            zoom_in(device);
-        else
-            fit_rect_exact(QRect(zoom_press_, release).normalized());
-        break;
-    }
-    case tool_hand:
-        QGraphicsView::mouseReleaseEvent(event);
-        break;
-    case tool_component_edit:
-        if (t.operation_in_progress)
-            component_edit_release();
-        break;
-    default:
-        break;
-    }
-}
-
-void myGraphicsView::select_release(QMouseEvent *event)
-{
-    app_state &g = globals();
-    tool_state &t = g.tools;
-    if (t.operation_in_progress) {
-        {
-            updates_paused pause(this);
-            const QPoint d = g.drag_offset;
-            const bool macro_open = move_macro_open_;
-            move_macro_open_ = false;
-            // Released where it started: nothing moves, and a move that had
-            // begun is closed all the same.
-            commit_drag_or_move(*this, d.x(), d.y(), t.drag_mode, macro_open);
-            ::set_moving_marks(this, moving_marks::reset);
-        }
-        t.operation_in_progress = false;
-    } else {
-        // Only a band the press started selects: after Escape ended a drag
-        // the release has nothing to do.
-        const bool banding = dragMode() == QGraphicsView::RubberBandDrag;
-        QGraphicsView::mouseReleaseEvent(event);
-        setDragMode(QGraphicsView::NoDrag);
-        if (banding && t.release != t.press) {
-            updates_paused pause(this);
-            rubber_band_select(this, t.press, t.release);
-        }
-    }
-    const QRect selection = selection_rectangle(this, doc_->selection_changed);
-    viewport()->setCursor(selection.contains(t.press) ? Qt::SizeAllCursor : Qt::ArrowCursor);
-}
-
-void myGraphicsView::node_edit_release()
-{
-    app_state &g = globals();
-    {
-        updates_paused pause(this);
-        const QPoint d = g.drag_offset;
-        if (!d.isNull()) {
-            if (edited_wire && edited_node) {
-                node_data *n = edited_node;
-                undo_stack_->beginMacro(tr("Drag Node"));
-                // Only the moving wire leaves a pad, pin or branch.
-                if (n->owner || n->connections.size() > 2)
-                    undo_stack_->push(new split_node(*doc_, n));
-                undo_stack_->push(new connection_move_node(*doc_, d.x(), d.y(), n));
-                node_data *partner = join_partner(*doc_, n);
-                if (partner)
-                    undo_stack_->push(new join_node(*doc_, n, partner));
-                undo_stack_->endMacro();
-                // The join may have taken the targeted node (or wire) away;
-                // the next hover finds the targets again.
-                if (partner)
-                    clear_targets();
-            } else if (edited_polygon && vertex_targeted) {
-                undo_stack_->beginMacro(tr("Drag Node"));
-                undo_stack_->push(new pol_move_node(*doc_, d.x(), d.y(), edited_polygon, edited_vertex));
-                undo_stack_->endMacro();
+    if (!is_preview && doc_ && event->button() == Qt::LeftButton) {
+        const QPoint device = rounded(event->localPos());
+        if (mouse_tool *t = tool())
+            if (t->double_click(gesture(device, scene_point(device), event))) {
+                event->accept();
+                return;
             }
-        }
-        ::set_moving_marks(this, moving_marks::reset);
     }
-    g.tools.operation_in_progress = false;
-}
-
-void myGraphicsView::component_edit_release()
-{
-    app_state &g = globals();
-    tool_state &t = g.tools;
-    g.drag_offset = snap_displacement(this, t.release - t.press);
-    {
-        updates_paused pause(this);
-        const QPoint d = g.drag_offset;
-        myObject *target = edited_ident ? edited_ident : edited_value;
-        if (!d.isNull() && target) {
-            undo_stack_->beginMacro(edited_ident ? tr("Drag Ident") : tr("Drag Value"));
-            undo_stack_->push(new move_obj(*doc_, d.x(), d.y(), target));
-            undo_stack_->endMacro();
-        }
-        ::set_moving_marks(this, moving_marks::reset);
-    }
-    t.operation_in_progress = false;
+    QGraphicsView::mouseDoubleClickEvent(event);
 }
 
 void myGraphicsView::synthesize_mouse_move()
@@ -735,7 +354,7 @@ void myGraphicsView::synthesize_mouse_move()
 }
 
 // ---------------------------------------------------------------------------
-// Tools of the view
+// The zoom tool's cursor
 
 QCursor myGraphicsView::magnifier_cursor()
 {

@@ -9,10 +9,12 @@
 #include <QPoint>
 #include <QRect>
 #include <memory>
+#include "model/tool_codes.h"
 #include "rules/ratsnest.h"
 
 class QUndoStack;
 class mouse_tool;
+struct tool_event;
 struct myComponent;
 struct myDocument;
 struct myObject;
@@ -32,29 +34,10 @@ private:
     myDocument *doc_;
 };
 
-class myGraphicsView : public QGraphicsView {
+class myGraphicsView : public QGraphicsView, public tool_codes {
     Q_OBJECT
 public:
-    // Mouse tool codes.
-    static constexpr int tool_select = 0;
-    static constexpr int tool_node_edit = 1;
-    static constexpr int tool_zoom = 2;
-    static constexpr int tool_hand = 3;
-    static constexpr int tool_wire = 4;
-    static constexpr int tool_polyline = 5;
-    static constexpr int tool_polygon = 6;
-    static constexpr int tool_circle = 7;
-    static constexpr int tool_rectangle = 8;
-    static constexpr int tool_text = 9;
-    static constexpr int tool_pin = 10;
-    static constexpr int tool_padvia = 11;
-    static constexpr int tool_port = 12;
-    static constexpr int tool_placing = 13;
-    static constexpr int tool_set_origin = 14;
-    static constexpr int tool_ruler = 15;
-    static constexpr int tool_power = 16;
-    static constexpr int tool_component_edit = 17;
-    static constexpr int tool_groundplane = 18;
+    // The tool codes (tool_select ...) come from model/tool_codes.h.
 
     // The closest a view may come, in pixels per document unit.
     static constexpr double schematic_max_scale = 0.02;
@@ -131,9 +114,10 @@ public:
     // Ends the operation under way of the current tool.
     void finish_operation();
     // A select drag in Move Mode has begun its "Move" (macro open on the stack).
-    bool move_macro_open() const { return move_macro_open_; }
-    // The object of the current tool (tools/mouse_tool.h), made afresh when
-    // current_tool has changed; nullptr for the tools the view handles itself.
+    bool move_macro_open() const;
+    // The object of the current tool (edit/mouse_tool_base.h), made afresh
+    // by the installed factory when current_tool has changed; nullptr when
+    // the factory knows no such tool (or none is installed).
     mouse_tool *tool();
     // Paste and Duplicate: the select tool becomes current (and remembered),
     // then the placing tool takes over with an operation in progress; the
@@ -206,6 +190,19 @@ public:
     // The bitmap cursor of the zoom tool (a magnifier, hot spot in the lens).
     static QCursor magnifier_cursor();
 
+    // ---- for the mouse tools ----
+    // The view's own handling of a mouse event: a band or a hand drag that
+    // the tool has started (QGraphicsView), a move as the view takes it.
+    void pass_press(QMouseEvent *event);
+    void pass_release(QMouseEvent *event);
+    void take_move(QMouseEvent *event) { mouseMoveEvent(event); }
+    // The user has moved the view: no automatic fit any more.
+    void navigated() { initial_zoom_pending_ = false; }
+    // The document-units point under a viewport pixel, rounded.
+    QPoint scene_point(const QPoint &viewport_pos) const;
+    // Painting state of the editor handed to the scene painter.
+    scene_options paint_options() const;
+
 protected:
     void drawBackground(QPainter *painter, const QRectF &rect) override;
     void drawForeground(QPainter *painter, const QRectF &rect) override;
@@ -220,17 +217,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    // Painting state of the editor handed to the scene painter.
-    scene_options paint_options() const;
-    void paint_tool_feedback(QPainter &painter, const QTransform &m, const scene_options &options);
     void schedule_cache_warm_up();
-    // The document-units point under a viewport pixel, rounded.
-    QPoint scene_point(const QPoint &viewport_pos) const;
     // The cursor-dependent feedback follows a change of the view.
     void synthesize_mouse_move();
     void apply_initial_zoom();
-    // The user has moved the view: no automatic fit any more.
-    void navigated() { initial_zoom_pending_ = false; }
 
     myDocument *doc_;
     myGraphicsScene *scene_;
@@ -246,24 +236,9 @@ private:
     QPoint pan_press_;
     int pan_vertical_ = 0;
     int pan_horizontal_ = 0;
-    // Zoom tool: press position in document units.
-    QPoint zoom_press_;
-    bool zoom_pressed_ = false;
-
-    // Tools, event by event (edit/my_graphics_view.cpp).
-    void left_press(QMouseEvent *event, const QPoint &device, const QPoint &point);
-    void right_press(QMouseEvent *event, const QPoint &device);
-    void left_release(QMouseEvent *event, const QPoint &device);
-    void tool_move(const QPoint &device, const QPoint &point);
+    // Events handed on to the current tool, with the gesture so far.
+    tool_event gesture(const QPoint &device, const QPoint &point, QMouseEvent *event) const;
     void show_coordinates(const QPoint &point);
-    void select_press(QMouseEvent *event, const QPoint &device);
-    void node_edit_press();
-    void component_edit_press(const QPoint &point);
-    void select_release(QMouseEvent *event);
-    void node_edit_release();
-    void component_edit_release();
-    // The select drag has opened the "Move" macro with the preparation.
-    bool move_macro_open_ = false;
     // The current tool's object and its code; the one it replaced lives on
     // until the next change, so a tool may end itself from its own handler.
     std::unique_ptr<mouse_tool> tool_;

@@ -1,5 +1,5 @@
 #include "edit/selection.h"
-#include "app/win_main.h"
+#include "edit/tool_window.h"
 #include "edit/hit_cache.h"
 #include "edit/my_graphics_view.h"
 #include "model/component.h"
@@ -724,9 +724,8 @@ QRect selection_rectangle(myGraphicsView *view, bool force)
         view->selection_cache = r;
         rebuild_selected_nodes(doc);
         doc->selection_changed = false;
-        if (win_main *w = main_window())
-            if (doc == globals().current_document)
-                w->change_selection();
+        if (doc == globals().current_document)
+            current_tool_window().selection_changed();
     }
     return view->selection_cache;
 }

@@ -1,5 +1,6 @@
 #include "edit/snapping.h"
 #include "edit/hit_cache.h"
+#include "edit/mouse_tool_base.h"
 #include "edit/my_graphics_view.h"
 #include "model/document.h"
 #include "model/globals.h"
@@ -10,8 +11,6 @@
 #include <cmath>
 
 namespace {
-
-using V = myGraphicsView;
 
 bool is_board(const myGraphicsView *view)
 {
@@ -46,6 +45,13 @@ node_data *node_at(const myDocument *doc, const QPoint &p)
 
 int sign_or_plus(qint64 d) { return d < 0 ? -1 : 1; }
 
+// The current tool of the view, which says what it needs of snapping;
+// nullptr: the view has no tool object (the defaults of the select tool).
+const mouse_tool *tool_of(myGraphicsView *view)
+{
+    return view ? view->tool() : nullptr;
+}
+
 } // namespace
 
 double grid_spacing(myGraphicsView *view)
@@ -53,23 +59,8 @@ double grid_spacing(myGraphicsView *view)
     const live_values &live = globals().settings.live;
     if (is_board(view))
         return live.PCB_grid_size * (live.PCB_grid_thou ? 100.0 : 3937.007874);
-    const int tool = view ? view->current_tool : V::tool_select;
-    switch (tool) {
-    case V::tool_polyline:
-    case V::tool_polygon:
-    case V::tool_circle:
-    case V::tool_rectangle:
-    case V::tool_text:
-    case V::tool_component_edit:
-        return live.SCH_artistic_grid;
-    case V::tool_node_edit:
-        if (!view->edited_wire)
-            return live.SCH_artistic_grid;
-        break;
-    default:
-        break;
-    }
-    return 10000.0;
+    const mouse_tool *tool = tool_of(view);
+    return tool && tool->fine_grid() ? live.SCH_artistic_grid : 10000.0;
 }
 
 char snap_mode(myGraphicsView *view)
@@ -81,16 +72,8 @@ char snap_mode(myGraphicsView *view)
         return 'N';
     if (mode != 'I')
         return 'G';
-    switch (view->current_tool) {
-    case V::tool_node_edit:
-    case V::tool_wire:
-    case V::tool_padvia:
-    case V::tool_set_origin:
-    case V::tool_ruler:
-        return 'I';
-    default:
-        return 'G';
-    }
+    const mouse_tool *tool = tool_of(view);
+    return tool && tool->snaps_to_nodes() ? 'I' : 'G';
 }
 
 int nearest_grid_line(double s, int x)
@@ -133,11 +116,8 @@ void snap_layers(myGraphicsView *view, int &lo, int &hi)
         lo = hi = LAYER_WIRE;
         return;
     }
-    const int tool = view->current_tool;
-    const bool both = tool == V::tool_padvia || tool == V::tool_set_origin || tool == V::tool_ruler
-                      || tool == V::tool_component_edit
-                      || (tool == V::tool_node_edit && globals().tools.node_edit_all_layers);
-    if (both) {
+    const mouse_tool *tool = tool_of(view);
+    if (tool && tool->all_copper_layers()) {
         lo = LAYER_COPPER_TOP;
         hi = LAYER_COPPER_BOTTOM;
     } else {
@@ -281,17 +261,18 @@ snap_result cursor_from_raw(myGraphicsView *view, int x, int y)
     tool_state &tools = globals().tools;
     const QPoint raw(x, y);
     const bool control = view && view->control_alone;
-    const int tool = view ? view->current_tool : V::tool_select;
+    const mouse_tool *tool = tool_of(view);
+    using rule = mouse_tool::pointer_rule;
     auto snap_at = [view](const QPoint &p) { return snap(view, p.x(), p.y()); };
     snap_result r;
-    switch (tool) {
-    case V::tool_select:
-    case V::tool_node_edit:
-    case V::tool_zoom:
-    case V::tool_hand:
+    switch (tool ? tool->pointer() : rule::raw) {
+    case rule::raw:
         r.point = raw;
         break;
-    case V::tool_wire:
+    case rule::snapped:
+        r = snap(view, x, y);
+        break;
+    case rule::route:
         if (control) {
             r = snap_at(raw);
             if (!is_board(view))
@@ -303,20 +284,11 @@ snap_result cursor_from_raw(myGraphicsView *view, int x, int y)
             r = snap_at(constrain_45(tools.press, raw));
         }
         break;
-    case V::tool_polyline:
-    case V::tool_polygon:
-    case V::tool_groundplane:
+    case rule::line_45:
         r = snap_at(control ? raw : constrain_45(tools.press, raw));
         break;
-    case V::tool_circle:
-    case V::tool_rectangle:
+    case rule::square:
         r = snap_at(control ? raw : constrain_square(tools.press, raw));
-        break;
-    default:
-        if (tool >= V::tool_text && tool <= V::tool_component_edit)
-            r = snap(view, x, y);
-        else
-            r.point = raw;
         break;
     }
     tools.cursor = r.point;

@@ -1,8 +1,11 @@
 #pragma once
 // Where positions snap: the grid of a view, the snap mode, snapping to
 // nodes, whole-step displacements, and the drawing constraints (45 degrees,
-// squares, the L-shaped route of schematic wires). The press P and cursor C
-// positions with their nodes live in globals().tools.
+// squares, the L-shaped route of schematic wires). What a position snaps to
+// is the view's current tool's answer (edit/mouse_tool_base.h: fine grid,
+// node capture, copper layers, the pointer rule). The press P and cursor C
+// positions with their nodes are the window's record of the gesture
+// (globals().tools), which the view copies into each tool_event.
 #include <QPoint>
 
 class myGraphicsView;

@@ -14,6 +14,7 @@
 #include <QBrush>
 #include <QPen>
 #include <QTransform>
+#include "model/tool_codes.h"
 
 class QPainter;
 struct myDocument;
@@ -26,14 +27,7 @@ extern QBrush shared_brush;
 
 // What of the editing state changes how an object looks. The view fills it
 // from its own tool state; headless callers keep the defaults.
-struct paint_context {
-    // Mouse tool codes that matter to painting.
-    static constexpr int tool_select = 0;
-    static constexpr int tool_node_edit = 1;
-    static constexpr int tool_place_component = 13;
-    static constexpr int tool_set_origin = 14;
-    static constexpr int tool_groundplane = 18;
-
+struct paint_context : tool_codes {
     // The document painted: schematic or board layout of texts, ground-plane
     // fill state, the edited component of a symbol file. nullptr: the current
     // document of the process.

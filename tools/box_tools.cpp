@@ -47,24 +47,24 @@ void box_tool::press(const tool_event &e)
     t.operation_in_progress = true;
 }
 
-void box_tool::move(const tool_event &)
+void box_tool::move(const tool_event &e)
 {
     const tool_state &t = globals().tools;
     if (!building_ || !t.operation_in_progress)
         return;
     shown_ = true;
-    size_box(t.press, t.cursor);
+    size_box(e.press, e.cursor);
     view().viewport()->update();
 }
 
-void box_tool::release(const tool_event &)
+void box_tool::release(const tool_event &e)
 {
     tool_state &t = globals().tools;
     if (!building_ || !t.operation_in_progress)
         return;
     myGraphicsView &v = view();
     myDocument *doc = v.document();
-    const QPoint p = t.press, r = t.release;
+    const QPoint p = e.press, r = e.release;
     size_box(p, r);
     building_ = false;
     shown_ = false;

@@ -18,6 +18,10 @@ public:
     void release(const tool_event &e) override;
     void finish() override;
     void paint_feedback(QPainter &painter, const QTransform &m) override;
+    // Fine grid on a schematic; the cursor makes a square with Control up.
+    bool shows_distance() const override { return true; }
+    bool fine_grid() const override { return true; }
+    pointer_rule pointer() const override { return pointer_rule::square; }
 
     // The box being dragged open; nullptr when none.
     const myObject *box() const { return building_ ? &box_ : nullptr; }

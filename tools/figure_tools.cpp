@@ -42,19 +42,19 @@ void figure_tool::press(const tool_event &e)
     doc->selection_changed = true;
 }
 
-void figure_tool::move(const tool_event &)
+void figure_tool::move(const tool_event &e)
 {
     if (!building_ || !globals().tools.operation_in_progress)
         return;
     shown_ = true;
-    figure_.points.last() = globals().tools.cursor;
+    figure_.points.last() = e.cursor;
     view().viewport()->update();
 }
 
-void figure_tool::release(const tool_event &)
+void figure_tool::release(const tool_event &e)
 {
     if (building_ && globals().tools.operation_in_progress)
-        figure_.points.last() = globals().tools.cursor;
+        figure_.points.last() = e.cursor;
 }
 
 void figure_tool::right_press(const tool_event &)

@@ -23,6 +23,10 @@ public:
     void right_press(const tool_event &e) override;
     void finish() override;
     void paint_feedback(QPainter &painter, const QTransform &m) override;
+    // Fine grid on a schematic; edges at 45 degrees with Control up.
+    bool shows_distance() const override { return true; }
+    bool fine_grid() const override { return true; }
+    pointer_rule pointer() const override { return pointer_rule::line_45; }
 
     // The figure under construction, rubber vertex last; nullptr when none.
     const myObject *figure() const { return building_ ? &figure_ : nullptr; }
@@ -69,6 +73,8 @@ class groundplane_tool : public polygon_tool {
 public:
     using polygon_tool::polygon_tool;
     int code() const override;
+    // The pin grid (ground planes belong on boards, which have their own).
+    bool fine_grid() const override { return false; }
 protected:
     void start_figure(myObject &o, const myDocument &doc) const override;
 };

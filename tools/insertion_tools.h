@@ -37,6 +37,7 @@ class text_tool : public insertion_tool {
 public:
     using insertion_tool::insertion_tool;
     int code() const override;
+    bool fine_grid() const override { return true; }
 protected:
     bool build(myObject &o, myDocument &doc) override;
     void take(myObject &o, const object_properties &values) const override;
@@ -60,6 +61,9 @@ class padvia_tool : public insertion_tool {
 public:
     using insertion_tool::insertion_tool;
     int code() const override;
+    // A pad or via lands on a node of either copper side.
+    bool snaps_to_nodes() const override { return true; }
+    bool all_copper_layers() const override { return true; }
 protected:
     bool build(myObject &o, myDocument &doc) override;
     void take(myObject &o, const object_properties &values) const override;

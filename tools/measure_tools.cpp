@@ -86,7 +86,7 @@ void ruler_tool::move(const tool_event &e)
         label_->setFrameShape(QFrame::Box);
         label_->setMargin(2);
     }
-    label_->setText(label_text(start_, g.tools.cursor, g.y_axis_is_up, g.current_unit));
+    label_->setText(label_text(start_, e.cursor, g.y_axis_is_up, g.current_unit));
     label_->adjustSize();
     label_->move(label_position(e.device, label_->width(), label_->height(), v.width(), v.height()));
     label_->show();

@@ -16,6 +16,8 @@ public:
     using mouse_tool::mouse_tool;
     int code() const override;
     void press(const tool_event &e) override;
+    bool snaps_to_nodes() const override { return true; }
+    bool all_copper_layers() const override { return true; }
 };
 
 // A left press starts a measurement at P; each move shows the distance from
@@ -28,6 +30,8 @@ public:
     using mouse_tool::mouse_tool;
     ~ruler_tool() override;
     int code() const override;
+    bool snaps_to_nodes() const override { return true; }
+    bool all_copper_layers() const override { return true; }
     void press(const tool_event &e) override;
     void move(const tool_event &e) override;
     void right_press(const tool_event &e) override;

@@ -38,7 +38,7 @@ void placing_tool::press(const tool_event &)
         place();
 }
 
-void placing_tool::move(const tool_event &)
+void placing_tool::move(const tool_event &e)
 {
     app_state &g = globals();
     if (!g.tools.operation_in_progress)
@@ -46,7 +46,7 @@ void placing_tool::move(const tool_event &)
     myGraphicsView &v = view();
     {
         myGraphicsView::updates_paused pause(&v);
-        const QPoint to = snap_displacement(&v, g.tools.cursor);
+        const QPoint to = snap_displacement(&v, e.cursor);
         translate_records(g.floating, to.x() - reference_.x(), to.y() - reference_.y(), v.document());
         reference_ = to;
     }

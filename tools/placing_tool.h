@@ -18,6 +18,7 @@ public:
     // The floating set has been put with its reference point (its snapped
     // centre) at `reference`; the pointer moves it from there.
     void start(const QPoint &reference);
+    void start_at(const QPoint &reference) override { start(reference); }
     QPoint reference() const { return reference_; }
     // The macro text of a library placement (the Insert Component action's text).
     static QString &add_component_text();
@@ -25,6 +26,7 @@ public:
     void press(const tool_event &e) override;
     void move(const tool_event &e) override;
     void finish() override;
+    bool hides_handles_while_busy() const override { return true; }
     void paint_feedback(QPainter &painter, const QTransform &m) override;
 
     // The click: places a copy of the floating set as one step.

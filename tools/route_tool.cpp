@@ -140,8 +140,8 @@ void route_tool::press(const tool_event &e)
         d->current_layer = LAYER_WIRE;
         t.routing_direction = '?';
     }
-    if (t.click_count <= 1 || state_ == step::idle || !t.operation_in_progress)
-        first_click();
+    if (e.click_count <= 1 || state_ == step::idle || !t.operation_in_progress)
+        first_click(e);
     else
         later_click(e);
     // The rubber track follows the pointer at once, after the first click
@@ -191,14 +191,14 @@ void route_tool::finish()
 // ---------------------------------------------------------------------------
 // Clicks
 
-void route_tool::first_click()
+void route_tool::first_click(const tool_event &e)
 {
     app_state &g = globals();
     tool_state &t = g.tools;
     myDocument *d = doc();
     t.click_count = 1;
-    start_ = end_ = t.press;
-    start_node_ = end_node_ = usable(t.press_node);
+    start_ = end_ = e.press;
+    start_node_ = end_node_ = usable(e.press_node);
     accepted_ = 0;
     routed_net_ = 0;
     macro_open_ = keep_macro_ = false;
@@ -277,20 +277,19 @@ void route_tool::collect_targets(const myObject &pad)
     }
 }
 
-void route_tool::later_click(const tool_event &)
+void route_tool::later_click(const tool_event &e)
 {
-    advance();
+    advance(e.press, e.press_node);
     if (!add_segment())
         step_back();
 }
 
-void route_tool::advance()
+void route_tool::advance(const QPoint &p, node_data *n)
 {
-    const tool_state &t = globals().tools;
     start_ = end_;
     start_node_ = end_node_;
-    end_ = t.press;
-    end_node_ = usable(t.press_node);
+    end_ = p;
+    end_node_ = usable(n);
 }
 
 void route_tool::step_back()
@@ -540,13 +539,13 @@ bool route_tool::advance_to_context()
     if (state_ == step::idle || !t.operation_in_progress)
         return false;
     // The pointer target from the right press, taken as a click there.
-    cursor_from_raw(&view(), t.context_position.x(), t.context_position.y());
+    const snap_result c = cursor_from_raw(&view(), t.context_position.x(), t.context_position.y());
     t.previous_press = t.press;
     t.previous_press_node = t.press_node;
     ++t.click_count;
-    t.press = t.cursor;
-    t.press_node = t.cursor_node;
-    advance();
+    t.press = c.point;
+    t.press_node = c.node;
+    advance(c.point, c.node);
     if (end_node_ ? end_node_ == start_node_ : end_ == start_) {
         end_route();
         return false;

@@ -46,6 +46,9 @@ public:
     void finish() override;
     void paint_feedback(QPainter &painter, const QTransform &m) override;
     myObject *rubber_track() override { return state_ == step::idle ? nullptr : rubber_; }
+    bool shows_distance() const override { return true; }
+    bool snaps_to_nodes() const override { return true; }
+    pointer_rule pointer() const override { return pointer_rule::route; }
 
     // The commands of the route menu.
     void finish_here();
@@ -88,7 +91,8 @@ public:
     static bool track_bend(const QPoint &from, const QPoint &to, bool diagonal_at_end, QPoint *bend);
 
 private:
-    void first_click();
+    // The clicks take the press P of the gesture (and its node) from the event.
+    void first_click(const tool_event &e);
     void later_click(const tool_event &e);
     // Starts the board side of a route: nets, highlight, dynamic ratsnest.
     void start_board_route();
@@ -100,8 +104,8 @@ private:
     // becomes the end, as a click there. False when there is nothing to add
     // (no route, or the target is the start: the route has ended).
     bool advance_to_context();
-    // Start := end; end := the pointer target (and its node).
-    void advance();
+    // Start := end; end := the pointer target p (and its node n).
+    void advance(const QPoint &p, node_data *n);
     // The end goes back to the start, and so does the press position.
     void step_back();
     // Asks about a violation of the segment being added: true to go on.

@@ -19,6 +19,7 @@
 #include "render/object_painter.h"
 #include "support/test_support.h"
 #include "tools/placing_tool.h"
+#include "tools/mouse_tool.h"
 #include <QCheckBox>
 #include <QLabel>
 #include <QPainter>
@@ -55,6 +56,7 @@ struct fixture {
             doc = globals().project->add_library_document(type == DOC_SCHEMATIC, name);
         for (int l = 0; l < layer_count; ++l)
             doc->layer_state[l][0] = 1;
+        install_mouse_tools();
         auto view = std::make_unique<myGraphicsView>(doc);
         view->resize(400, 400);
         views[doc] = std::move(view);

@@ -13,6 +13,7 @@
 #include "model/globals.h"
 #include "model/object.h"
 #include "support/test_support.h"
+#include "tools/mouse_tool.h"
 #include <QUndoStack>
 #include <QtTest>
 #include <memory>
@@ -28,6 +29,7 @@ struct fixture {
     {
         globals().open_file_type = file_type;
         globals().current_document = &doc;
+        install_mouse_tools();
         view = std::make_unique<myGraphicsView>(&doc);
     }
     ~fixture()

@@ -13,6 +13,7 @@
 #include "model/globals.h"
 #include "model/object.h"
 #include "support/test_support.h"
+#include "tools/mouse_tool.h"
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QUndoStack>
@@ -42,6 +43,7 @@ struct board {
         for (int l = 0; l < layer_count; ++l)
             doc.layer_state[l][0] = 1;
         build();
+        install_mouse_tools();
         view = std::make_unique<myGraphicsView>(&doc);
         view->resize(400 + view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth(),
                      400 + view->horizontalScrollBar()->sizeHint().height() + 2 * view->frameWidth());

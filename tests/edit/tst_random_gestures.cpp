@@ -120,6 +120,7 @@ struct edited_design {
                     kept.append(n);
             doc->nodes = kept;
             loaded_size.insert(doc, doc->scene.size());
+            install_mouse_tools();
             views.push_back(std::make_unique<myGraphicsView>(doc));
         }
         return !views.empty();
@@ -302,6 +303,7 @@ struct edited_design {
     {
         project_entry *e = project().add_document(DOC_SCHEMATIC, QStringLiteral("Scratch"));
         myDocument *doc = e->doc;
+        install_mouse_tools();
         auto view = std::make_unique<myGraphicsView>(doc);
         globals().current_document = doc;
         if (paste_allowed(*doc, FILE_PROJECT)) {
@@ -426,18 +428,18 @@ struct edited_design {
     void tool_press(myGraphicsView &view, const QPoint &p)
     {
         press_update(&view, p.x(), p.y());
-        view.tool()->press(tool_event{QPoint(), p});
+        view.tool()->press(gesture_event(QPoint(), p));
     }
     void tool_move(myGraphicsView &view, const QPoint &p)
     {
         cursor_from_raw(&view, p.x(), p.y());
-        view.tool()->move(tool_event{QPoint(), p});
+        view.tool()->move(gesture_event(QPoint(), p));
     }
     void tool_release(myGraphicsView &view, const QPoint &p)
     {
         globals().tools.release = globals().tools.cursor;
         globals().tools.release_node = globals().tools.cursor_node;
-        view.tool()->release(tool_event{QPoint(), p});
+        view.tool()->release(gesture_event(QPoint(), p));
     }
 
     bool drawing_gesture(myGraphicsView &view)
@@ -550,7 +552,7 @@ struct edited_design {
     {
         cursor_from_raw(&view, q.x(), q.y());
         press_update(&view, q.x(), q.y());
-        t.press(tool_event{QPoint(), q});
+        t.press(gesture_event(QPoint(), q));
     }
 
     // A point for the route to go to: an existing node, the middle of an

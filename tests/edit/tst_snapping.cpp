@@ -8,6 +8,7 @@
 #include "model/globals.h"
 #include "model/object.h"
 #include "support/test_support.h"
+#include "tools/mouse_tool.h"
 #include <QtTest>
 #include <memory>
 
@@ -25,6 +26,7 @@ struct fixture {
     explicit fixture(bool schematic) : doc(schematic)
     {
         globals().open_file_type = FILE_PROJECT;
+        install_mouse_tools();
         view = std::make_unique<myGraphicsView>(&doc);
         view->setTransform(QTransform::fromScale(0.01, 0.01));
     }

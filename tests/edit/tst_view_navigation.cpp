@@ -8,6 +8,7 @@
 #include "model/globals.h"
 #include "model/object.h"
 #include "support/test_support.h"
+#include "tools/mouse_tool.h"
 #include <QApplication>
 #include <QBitmap>
 #include <QLineEdit>
@@ -50,6 +51,7 @@ struct fixture {
         for (const QRect &r : objects)
             rectangle(doc, r, schematic ? LAYER_NORMAL : LAYER_SILK_TOP);
         box = std::make_unique<Zoom>();
+        install_mouse_tools();
         view = std::make_unique<myGraphicsView>(&doc);
         box->current_view = [this] { return view.get(); };
         view->resize(640, 480);

@@ -7,6 +7,7 @@
 #include "model/globals.h"
 #include "model/object.h"
 #include "support/test_support.h"
+#include "tools/mouse_tool.h"
 #include <QImage>
 #include <QPolygon>
 #include <QScrollBar>
@@ -27,6 +28,7 @@ struct view_fixture {
         globals().open_file_type = file_type;
         for (int l = 0; l < layer_count; ++l)
             doc.layer_state[l][0] = 1;
+        install_mouse_tools();
         view = std::make_unique<myGraphicsView>(&doc);
         view->resize(400 + view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth(),
                      400 + view->horizontalScrollBar()->sizeHint().height() + 2 * view->frameWidth());
