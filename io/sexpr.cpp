@@ -271,9 +271,14 @@ struct parser {
 
 } // namespace
 
-bool sx_parse(const QByteArray &text, sx_node &root, QString *error, const sx_limits &limits)
+namespace {
+
+// The checks around one whole file, shared by the reader and the light pass:
+// its size, one list from the first parenthesis, nothing after it. `body`
+// reads the list itself.
+template <class Body>
+bool whole_file(const QByteArray &text, QString *error, const sx_limits &limits, Body body)
 {
-    root = sx_node();
     parser ps(text.constData(), text.constData() + text.size(), 1, limits);
     auto done = [&](bool ok) {
         if (!ok && error)
@@ -287,7 +292,7 @@ bool sx_parse(const QByteArray &text, sx_node &root, QString *error, const sx_li
         return done(ps.fail(QStringLiteral("empty file")));
     if (*ps.p != '(')
         return done(ps.fail(QStringLiteral("the file does not start with a list")));
-    if (!ps.list(root))
+    if (!body(ps))
         return done(false);
     ps.skip_space();
     if (ps.p < ps.end)
@@ -295,30 +300,21 @@ bool sx_parse(const QByteArray &text, sx_node &root, QString *error, const sx_li
     return done(true);
 }
 
+} // namespace
+
+bool sx_parse(const QByteArray &text, sx_node &root, QString *error, const sx_limits &limits)
+{
+    root = sx_node();
+    return whole_file(text, error, limits, [&](parser &ps) { return ps.list(root); });
+}
+
 bool sx_scan(const QByteArray &text, QByteArray &root_head, std::vector<sx_extent> &items, QString *error,
              const sx_limits &limits)
 {
     root_head.clear();
     items.clear();
-    parser ps(text.constData(), text.constData() + text.size(), 1, limits);
-    auto done = [&](bool ok) {
-        if (!ok && error)
-            *error = ps.error;
-        return ok;
-    };
-    if (text.size() > limits.max_bytes)
-        return done(ps.fail(QStringLiteral("file too large")));
-    ps.skip_space();
-    if (ps.p >= ps.end)
-        return done(ps.fail(QStringLiteral("empty file")));
-    if (*ps.p != '(')
-        return done(ps.fail(QStringLiteral("the file does not start with a list")));
-    if (!ps.scan(text.constData(), root_head, items))
-        return done(false);
-    ps.skip_space();
-    if (ps.p < ps.end)
-        return done(ps.fail(QStringLiteral("text after the closing parenthesis")));
-    return done(true);
+    return whole_file(text, error, limits,
+                      [&](parser &ps) { return ps.scan(text.constData(), root_head, items); });
 }
 
 bool sx_parse_extent(const QByteArray &text, const sx_extent &extent, sx_node &root, QString *error,
