@@ -14,6 +14,19 @@ using namespace import_detail;
 
 namespace {
 
+// A pad's layer name ("F.Cu", "B.Cu", "*.Cu" for copper; the same prefixes
+// for paste and mask) ticks the sides it names for that kind.
+void sides_of(const QByteArray &layer, const char *kind, bool &top, bool &bottom)
+{
+    if (!layer.endsWith(kind) || layer.size() != int(qstrlen(kind)) + 1)
+        return;
+    const char side = layer.at(0);
+    if (side == '*' || side == 'F')
+        top = true;
+    if (side == '*' || side == 'B')
+        bottom = true;
+}
+
 // Layer name to a Molvex layer; -1 when the layer has no counterpart.
 int board_layer(const QByteArray &name)
 {
@@ -271,24 +284,11 @@ struct footprint_builder {
         if (const sx_node *ls = n.child("layers"))
             for (size_t i = 1; i < ls->items.size(); ++i) {
                 const QByteArray l = ls->raw(i);
-                if (l == "*.Cu" || l == "F&B.Cu")
+                if (l == "F&B.Cu")
                     top = bottom = true;
-                else if (l == "F.Cu")
-                    top = true;
-                else if (l == "B.Cu")
-                    bottom = true;
-                else if (l == "*.Paste")
-                    paste_top = paste_bottom = true;
-                else if (l == "F.Paste")
-                    paste_top = true;
-                else if (l == "B.Paste")
-                    paste_bottom = true;
-                else if (l == "*.Mask")
-                    mask_top = mask_bottom = true;
-                else if (l == "F.Mask")
-                    mask_top = true;
-                else if (l == "B.Mask")
-                    mask_bottom = true;
+                sides_of(l, ".Cu", top, bottom);
+                sides_of(l, ".Paste", paste_top, paste_bottom);
+                sides_of(l, ".Mask", mask_top, mask_bottom);
             }
 
         // Drill: round, or a slot drilled as a round hole of its width.
